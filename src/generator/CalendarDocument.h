@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tellurim {
+
+// The calendar as text appended at the end, each character carrying a font name and a size in points,
+// with one list of tab stops (inches from the left edge) shared by every paragraph. CR LF ends a
+// paragraph; a tab moves to the next stop. The text is UTF-8: appended text that is not valid UTF-8 has
+// each bad byte replaced by U+FFFD, so what the document holds is always what its RTF form carries.
+class CalendarDocument
+{
+public:
+    // A stretch of text in one format.
+    struct Span
+    {
+        std::string_view text;
+        const std::string& fontName;
+        double size;
+    };
+
+    CalendarDocument();
+
+    void SetTabStops(std::vector<double> inches);
+    void SetFontName(const std::string& name);
+    void SetFontSize(double points);
+    void ClearText();
+    void AppendText(std::string_view text);
+    std::string ToRtf() const;
+
+    // Room for this many bytes of text and format changes, so that a large document is built without
+    // moving what it already holds. Only a hint.
+    void Reserve(std::size_t textBytes, std::size_t formatChanges);
+
+    const std::string& Text() const { return text_; }
+    const std::vector<double>& TabStops() const { return tabStops_; }
+    // Calls visit(Span) for each stretch of text in one format, in document order.
+    template <typename Visit> void ForEachSpan(Visit&& visit) const;
+
+    // A tab stop in 1/1440 inch, as the RTF form writes it.
+    static long TabStopTwips(double inches);
+
+private:
+    struct Run
+    {
+        std::size_t begin;
+        std::size_t font;
+        double size;
+    };
+
+    std::size_t FontIndex(const std::string& name);
+
+    std::string text_;
+    std::vector<Run> runs_;
+    std::vector<double> tabStops_;
+    std::vector<std::string> fonts_;
+    std::size_t escapes_ = 0; // bytes that the RTF form writes as more than themselves
+    std::size_t lineEnds_ = 0; // CR bytes, each at most one paragraph end
+    std::size_t currentFont_ = 0;
+    double currentSize_ = 18.0;
+};
+
+template <typename Visit> void CalendarDocument::ForEachSpan(Visit&& visit) const
+{
+    for (std::size_t i = 0; i < runs_.size(); ++i) {
+        std::size_t end = i + 1 < runs_.size() ? runs_[i + 1].begin : text_.size();
+        std::string_view piece(text_.data() + runs_[i].begin, end - runs_[i].begin);
+        visit(Span{piece, fonts_[runs_[i].font], runs_[i].size});
+    }
+}
+
+} // namespace tellurim

@@ -1,0 +1,91 @@
+// The largest year through generation and its RTF form. Run by hand, not by CI.
+#include "generator/GenerateCalendar.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace tellurim;
+
+namespace {
+
+struct Largest
+{
+    CalendarDefinition definition;
+    Module1 state;
+};
+
+Largest LargestYear(int days, int moons)
+{
+    Largest y;
+    NameLists lists;
+    ApplySetupDefaults(y.state, lists);
+    CalendarDefinition& d = y.definition;
+    d.DaysPerYear = std::to_string(days);
+    d.Text6 = "The Year of the Long Count";
+    d.ckb_moon_phases = d.DayOfTheYear = d.BlankBeforeMonth = d.BlankBetweenWeeks = true;
+    d.List1[MonthNames].clear();
+    y.state.MonthCount = 25;
+    for (int m = 1; m <= 25; ++m) {
+        y.state.DaysInMonth[m] = static_cast<std::int16_t>(days / 25 + (m <= days % 25 ? 1 : 0));
+        d.List1[MonthNames].push_back("Month " + std::to_string(m));
+    }
+    d.List1[MoonNames].clear();
+    for (int i = 1; i <= moons; ++i) {
+        d.List1[MoonNames].push_back("Moon " + std::to_string(i));
+        ApplyMoonDefaults(y.state, i);
+        y.state.Moons[i].DaysBetweenFull = static_cast<std::int16_t>(20 + 3 * i);
+    }
+    return y;
+}
+
+void GenerateAndRtf(benchmark::State& bench)
+{
+    const int days = static_cast<int>(bench.range(0));
+    const int moons = static_cast<int>(bench.range(1));
+    Largest y = LargestYear(days, moons);
+    std::size_t bytes = 0;
+    for (auto _ : bench) {
+        CalendarDocument document;
+        GenerateCalendar(document, y.definition, y.state, nullptr);
+        std::string rtf = document.ToRtf();
+        bytes = rtf.size();
+        benchmark::DoNotOptimize(rtf.data());
+    }
+    bench.counters["rtf_bytes"] = static_cast<double>(bytes);
+    bench.SetComplexityN(static_cast<benchmark::IterationCount>(days) * (moons + 1));
+}
+
+void GenerateOnly(benchmark::State& bench)
+{
+    Largest y = LargestYear(32766, 10);
+    for (auto _ : bench) {
+        CalendarDocument document;
+        GenerateCalendar(document, y.definition, y.state, nullptr);
+        benchmark::DoNotOptimize(document.Text().data());
+    }
+}
+
+void RtfOnly(benchmark::State& bench)
+{
+    Largest y = LargestYear(32766, 10);
+    CalendarDocument document;
+    GenerateCalendar(document, y.definition, y.state, nullptr);
+    for (auto _ : bench) {
+        std::string rtf = document.ToRtf();
+        benchmark::DoNotOptimize(rtf.data());
+    }
+}
+
+} // namespace
+
+BENCHMARK(GenerateAndRtf)
+    ->Unit(benchmark::kMillisecond)
+    ->Args({32766, 10})
+    ->Args({32766, 5})
+    ->Args({32766, 0})
+    ->Args({16383, 10})
+    ->Args({8191, 10})
+    ->Complexity(benchmark::oN);
+BENCHMARK(GenerateOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(RtfOnly)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,258 @@
+#include "RtfReader.h"
+
+#include <cctype>
+#include <cstdlib>
+
+namespace tellurim::test {
+
+namespace {
+
+void AppendUtf8(std::string& out, char32_t cp)
+{
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+struct GroupState
+{
+    int font = 0;
+    int halfPoints = 24;
+    bool fontTable = false;
+    int fontEntry = -1;
+};
+
+class Reader
+{
+public:
+    explicit Reader(const std::string& rtf)
+        : s_(rtf)
+    { }
+
+    RtfReadBack Run()
+    {
+        std::vector<GroupState> stack;
+        GroupState state;
+        std::size_t i = 0;
+        int depth = 0;
+        while (i < s_.size()) {
+            char c = s_[i];
+            if (c == '{') {
+                if (depth == 0 && i != 0)
+                    Fail("text after the outer group");
+                stack.push_back(state);
+                ++depth;
+                ++i;
+            } else if (c == '}') {
+                if (stack.empty()) {
+                    Fail("unbalanced }");
+                    break;
+                }
+                state = stack.back();
+                stack.pop_back();
+                --depth;
+                ++i;
+                if (depth == 0 && i != s_.size())
+                    Fail("text after the outer group");
+            } else if (c == '\\') {
+                i = ControlWord(i, state);
+            } else if (c == '\r' || c == '\n') {
+                ++i;
+            } else {
+                if (depth == 0)
+                    Fail("text outside any group");
+                Char(static_cast<unsigned char>(c), state);
+                ++i;
+            }
+        }
+        if (depth != 0)
+            Fail("unbalanced {");
+        if (pendingHigh_)
+            AppendUtf8Char(0xFFFD, state);
+        if (paragraphHasContent_)
+            out_.paragraphTabs.push_back(tabs_);
+        return out_;
+    }
+
+private:
+    void Fail(const char* why)
+    {
+        if (out_.wellFormed)
+            out_.error = why;
+        out_.wellFormed = false;
+    }
+
+    // A character of the text; `literal` when it stood in the RTF as itself rather than as an escape.
+    void Char(unsigned char c, GroupState& state, bool literal = true)
+    {
+        if (skip_ > 0) {
+            --skip_;
+            return;
+        }
+        if (state.fontTable) {
+            if (c == ';' && literal) {
+                state.fontEntry = -1;
+            } else if (state.fontEntry >= 0) {
+                if (out_.fonts.size() <= static_cast<std::size_t>(state.fontEntry))
+                    out_.fonts.resize(state.fontEntry + 1);
+                out_.fonts[state.fontEntry] += static_cast<char>(c);
+            }
+            return;
+        }
+        AppendUtf8Char(c, state);
+    }
+
+    void AppendUtf8Char(char32_t cp, const GroupState& state)
+    {
+        std::string piece;
+        AppendUtf8(piece, cp);
+        if (state.fontTable) {
+            if (state.fontEntry >= 0) {
+                if (out_.fonts.size() <= static_cast<std::size_t>(state.fontEntry))
+                    out_.fonts.resize(state.fontEntry + 1);
+                out_.fonts[state.fontEntry] += piece;
+            }
+            return;
+        }
+        AppendText(piece, state);
+    }
+
+    void AppendText(const std::string& piece, const GroupState& state)
+    {
+        paragraphHasContent_ = true;
+        out_.text += piece;
+        std::string fontName = state.font >= 0 && static_cast<std::size_t>(state.font) < out_.fonts.size()
+            ? out_.fonts[state.font]
+            : std::string("?");
+        if (out_.spans.empty() || out_.spans.back().font != fontName
+            || out_.spans.back().halfPoints != state.halfPoints)
+            out_.spans.push_back(RtfReadBack::Span{"", fontName, state.halfPoints});
+        out_.spans.back().text += piece;
+    }
+
+    void UnicodeUnit(long value, GroupState& state)
+    {
+        char32_t unit = static_cast<char32_t>(static_cast<unsigned short>(value));
+        skip_ = 1;
+        if (unit >= 0xD800 && unit <= 0xDBFF) {
+            if (pendingHigh_)
+                AppendUtf8Char(0xFFFD, state);
+            pendingHigh_ = unit;
+            return;
+        }
+        if (unit >= 0xDC00 && unit <= 0xDFFF) {
+            if (!pendingHigh_) {
+                AppendUtf8Char(0xFFFD, state);
+                return;
+            }
+            char32_t cp = 0x10000 + ((pendingHigh_ - 0xD800) << 10) + (unit - 0xDC00);
+            pendingHigh_ = 0;
+            AppendUtf8Char(cp, state);
+            return;
+        }
+        if (pendingHigh_) {
+            AppendUtf8Char(0xFFFD, state);
+            pendingHigh_ = 0;
+        }
+        AppendUtf8Char(unit, state);
+    }
+
+    std::size_t ControlWord(std::size_t i, GroupState& state)
+    {
+        ++i; // backslash
+        if (i >= s_.size()) {
+            Fail("lone backslash at the end");
+            return i;
+        }
+        char c = s_[i];
+        if (!std::isalpha(static_cast<unsigned char>(c))) {
+            if (c == '\'') {
+                if (i + 2 >= s_.size()) {
+                    Fail("short hex escape");
+                    return s_.size();
+                }
+                int value = static_cast<int>(std::strtol(s_.substr(i + 1, 2).c_str(), nullptr, 16));
+                Char(static_cast<unsigned char>(value), state, false);
+                return i + 3;
+            }
+            if (c == '\\' || c == '{' || c == '}')
+                Char(static_cast<unsigned char>(c), state, false);
+            else if (c != '\r' && c != '\n')
+                Fail("unknown control symbol");
+            return i + 1;
+        }
+        std::size_t start = i;
+        while (i < s_.size() && std::isalpha(static_cast<unsigned char>(s_[i])))
+            ++i;
+        std::string word = s_.substr(start, i - start);
+        bool hasNumber = false;
+        long number = 0;
+        std::size_t numberStart = i;
+        if (i < s_.size() && (s_[i] == '-' || std::isdigit(static_cast<unsigned char>(s_[i])))) {
+            ++i;
+            while (i < s_.size() && std::isdigit(static_cast<unsigned char>(s_[i])))
+                ++i;
+            number = std::strtol(s_.substr(numberStart, i - numberStart).c_str(), nullptr, 10);
+            hasNumber = true;
+        }
+        if (i < s_.size() && s_[i] == ' ')
+            ++i;
+        Word(word, hasNumber, number, state);
+        return i;
+    }
+
+    void Word(const std::string& word, bool hasNumber, long number, GroupState& state)
+    {
+        if (word == "fonttbl") {
+            state.fontTable = true;
+        } else if (word == "f" && hasNumber) {
+            if (state.fontTable)
+                state.fontEntry = static_cast<int>(number);
+            else
+                state.font = static_cast<int>(number);
+        } else if (word == "fs" && hasNumber) {
+            state.halfPoints = static_cast<int>(number);
+        } else if (word == "par") {
+            out_.text += "\r\n";
+            out_.paragraphTabs.push_back(tabs_);
+            paragraphHasContent_ = false;
+        } else if (word == "pard") {
+            tabs_.clear();
+        } else if (word == "tx" && hasNumber) {
+            tabs_.push_back(number);
+        } else if (word == "tab") {
+            AppendUtf8Char('\t', state);
+        } else if (word == "u" && hasNumber) {
+            UnicodeUnit(number, state);
+        }
+        // Other words (rtf1, ansi, deff0, uc1, fnil, fcharset, ...) carry nothing that is read back.
+    }
+
+    const std::string& s_;
+    RtfReadBack out_;
+    std::vector<long> tabs_;
+    bool paragraphHasContent_ = false;
+    int skip_ = 0;
+    char32_t pendingHigh_ = 0;
+};
+
+} // namespace
+
+RtfReadBack ReadRtf(const std::string& rtf)
+{
+    return Reader(rtf).Run();
+}
+
+} // namespace tellurim::test

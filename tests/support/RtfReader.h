@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tellurim::test {
+
+// Reads back the RTF our documents are written in, the way a word processor would: text, paragraph ends
+// (as CR LF), tabs, \uN characters with their fallbacks skipped, hex escapes, fonts, sizes and the tab
+// stops of each paragraph.
+struct RtfReadBack
+{
+    struct Span
+    {
+        std::string text;
+        std::string font;
+        int halfPoints = 0;
+    };
+    bool wellFormed = true; // braces balance and the text lies within the one outer group
+    std::string error;
+    std::string text; // UTF-8
+    std::vector<Span> spans;
+    std::vector<std::string> fonts; // font table, by number
+    std::vector<std::vector<long>> paragraphTabs; // the tab stops (twips) of every paragraph written
+};
+
+RtfReadBack ReadRtf(const std::string& rtf);
+
+} // namespace tellurim::test
