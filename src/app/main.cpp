@@ -1,7 +1,16 @@
-#include <cstdio>
+#include "model/Module1.h"
+#include "setup/Tellurim.h"
 
-int main()
+#include <QApplication>
+
+int main(int argc, char** argv)
 {
-    std::puts("Tellurim Calculator has no window yet.");
-    return 0;
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tellurim Calculator"));
+    QApplication::setDesktopFileName(QStringLiteral("tellurim-calculator"));
+
+    tellurim::Module1 state;
+    tellurim::Tellurim setup(state);
+    setup.show();
+    return QApplication::exec();
 }

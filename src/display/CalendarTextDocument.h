@@ -1,0 +1,13 @@
+#pragma once
+
+#include "generator/CalendarDocument.h"
+
+class QTextDocument;
+
+namespace tellurim {
+
+// Puts a calendar document into a text document for the view: the same text, fonts, sizes and tab stops
+// (at `dotsPerInch`, the screen's logical DPI). Built with one cursor in one edit block, undo off.
+void FillTextDocument(QTextDocument& target, const CalendarDocument& calendar, double dotsPerInch);
+
+} // namespace tellurim
