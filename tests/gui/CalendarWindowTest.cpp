@@ -1,0 +1,146 @@
+#include "GuiDriver.h"
+
+#include "display/frmDisplayCalendar.h"
+#include "generator/GenerateCalendar.h"
+#include "setup/Tellurim.h"
+
+#include <QClipboard>
+#include <QMimeData>
+#include <QScreen>
+#include <QTextBlock>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+using namespace tellurim;
+using namespace tellurim::test;
+
+namespace {
+
+struct Generate : ::testing::Test
+{
+    Module1 state;
+    Tellurim window{state};
+
+    void SetUp() override
+    {
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    QLineEdit* Field(const char* name) { return Find<QLineEdit>(&window, name); }
+
+    // Clicks Generate with `answer` handling each moon dialog; returns the calendar window, if one opened.
+    frmDisplayCalendar* ClickGenerate(std::function<void(QWidget*)> answer, std::vector<QString>* titles = nullptr)
+    {
+        ModalAnswerer answerer(std::move(answer));
+        Click(Find(&window, "cbGenerate"));
+        if (titles)
+            *titles = answerer.Titles();
+        const auto windows = QApplication::topLevelWidgets();
+        for (QWidget* w : windows)
+            if (auto* calendar = qobject_cast<frmDisplayCalendar*>(w); calendar && calendar->isVisible())
+                return calendar;
+        return nullptr;
+    }
+};
+
+} // namespace
+
+TEST_F(Generate, RoundTrip)
+{
+    TypeInto(Field("EnterNumbers3"), QStringLiteral("2"));
+    Click(Find(&window, "ckb_moon_phases"));
+
+    // The first moon takes 29 days, the second is confirmed unchanged.
+    std::vector<QString> titles;
+    frmDisplayCalendar* calendar = ClickGenerate(
+        [](QWidget* d) {
+            if (d->windowTitle().endsWith(QLatin1String("Moon 1")))
+                QTest::keyClicks(Find<QLineEdit>(d, "DrawText"), QStringLiteral("29"));
+            Click(Find(d, "OK"));
+        },
+        &titles);
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_EQ(titles,
+              (std::vector<QString>{QStringLiteral("Data for Moon: Moon 1"), QStringLiteral("Data for Moon: Moon 2")}));
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(calendar->windowTitle(), QStringLiteral("Tellurim"));
+    EXPECT_EQ(calendar->focusWidget(), Find(calendar, "ToClipboard"));
+    EXPECT_EQ(state.Moons[1].DaysBetweenFull, 29);
+
+    // The view shows the document: same text, symbol font on the phase runs, tab stops at the screen's DPI.
+    const CalendarDocument& document = calendar->Document();
+    auto* view = Find<QTextEdit>(calendar, "Calendar");
+    QString expected = QString::fromStdString(document.Text());
+    expected.replace(QLatin1String("\r\n"), QString(QChar::ParagraphSeparator));
+    EXPECT_EQ(view->document()->toRawText(), expected);
+    const QTextBlock dayOne = view->document()->findBlockByNumber(4);
+    EXPECT_EQ(dayOne.text(), QStringLiteral("1\t@\t@\tMonday\tFirst Day Of Winter"));
+    const auto formats = dayOne.textFormats();
+    ASSERT_GE(formats.size(), 3);
+    EXPECT_EQ(formats[1].format.fontFamilies().toStringList().value(0), QStringLiteral("Moon Phases"));
+    EXPECT_EQ(formats[1].format.fontPointSize(), 18);
+    const double dpi = window.screen()->logicalDotsPerInch();
+    const auto tabs = dayOne.blockFormat().tabPositions();
+    ASSERT_EQ(tabs.size(), 4);
+    EXPECT_DOUBLE_EQ(tabs[3].position, (2.2 + 0.6 * 2) * dpi);
+
+    // Copy: RTF only, under the names other programs read it from, the bytes of the document's RTF.
+    Click(Find(calendar, "ToClipboard"));
+    Click(Find(calendar, "ToClipboard"));
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(mime, nullptr);
+    QStringList formatsOnClipboard = mime->formats();
+    formatsOnClipboard.sort();
+    QStringList wanted = frmDisplayCalendar::RtfMimeTypes();
+    wanted.sort();
+    EXPECT_EQ(formatsOnClipboard, wanted);
+    EXPECT_FALSE(mime->hasText());
+    const std::string rtf = document.ToRtf();
+    EXPECT_EQ(mime->data(QStringLiteral("text/rtf")), QByteArray(rtf.data(), static_cast<qsizetype>(rtf.size())));
+    EXPECT_TRUE(calendar->Hint().isEmpty());
+
+    // Closing brings the setup window back as it was; Generate again offers the values accepted before.
+    QPointer<frmDisplayCalendar> closed = calendar;
+    calendar->close();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(closed.isNull());
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(Field("EnterNumbers3")->text(), QStringLiteral("2"));
+
+    QStringList offered;
+    frmDisplayCalendar* second = ClickGenerate([&](QWidget* d) {
+        offered << Find<QLineEdit>(d, "DrawText")->text();
+        Click(Find(d, "Cancel"));
+    });
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("29"), QStringLiteral("30")}));
+    const QPoint centre = second->frameGeometry().center();
+    EXPECT_LE((centre - second->screen()->geometry().center()).manhattanLength(), 4);
+    second->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(Generate, NoMoonsOpensWithoutADialog)
+{
+    TypeInto(Field("EnterNumbers3"), QStringLiteral("0"));
+    std::vector<QString> titles;
+    frmDisplayCalendar* calendar = ClickGenerate([](QWidget* d) { d->close(); }, &titles);
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_TRUE(titles.empty());
+    calendar->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isVisible());
+}
+
+TEST_F(Generate, RefusedYearStaysOnTheSetupWindow)
+{
+    TypeInto(Field("DaysPerYear"), QStringLiteral("40000"));
+    frmDisplayCalendar* calendar = ClickGenerate([](QWidget* d) { d->close(); });
+    EXPECT_EQ(calendar, nullptr);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.Hint(), QStringLiteral("The days per year must be a number from 0 to 32766."));
+    EXPECT_EQ(QApplication::focusWidget(), Field("DaysPerYear"));
+}

@@ -1,0 +1,265 @@
+#include "GuiDriver.h"
+
+#include "dialogs/frmInfo.h"
+#include "dialogs/frmText.h"
+#include "setup/Tellurim.h"
+
+#include <QScreen>
+
+#include <gtest/gtest.h>
+
+using namespace tellurim;
+using namespace tellurim::test;
+
+namespace {
+
+struct Renaming : ::testing::Test
+{
+    Module1 state;
+    Tellurim window{state};
+    QListWidget* days = nullptr;
+
+    void SetUp() override
+    {
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        days = Find<QListWidget>(&window, "List1_0");
+    }
+
+    // Double-clicks entry `row` of the day names and lets `answer` handle the name dialog.
+    std::vector<QString> Rename(int row, std::function<void(QWidget*)> answer)
+    {
+        ModalAnswerer answerer(std::move(answer));
+        const QRect item = days->visualItemRect(days->item(row));
+        QTest::mouseClick(days->viewport(), Qt::LeftButton, {}, item.center());
+        QTest::mouseDClick(days->viewport(), Qt::LeftButton, {}, item.center());
+        return answerer.Titles();
+    }
+};
+
+QLineEdit* NameField(QWidget* dialog)
+{
+    return Find<QLineEdit>(dialog, "DrawText");
+}
+
+} // namespace
+
+TEST_F(Renaming, AyeReplacesTheNameInPlace)
+{
+    QString shown, selected;
+    bool focused = false;
+    auto titles = Rename(0, [&](QWidget* dialog) {
+        shown = NameField(dialog)->text();
+        selected = NameField(dialog)->selectedText();
+        focused = NameField(dialog)->hasFocus();
+        QTest::keyClicks(NameField(dialog), QStringLiteral("Lundi"));
+        Click(Find(dialog, "OK"));
+    });
+    EXPECT_EQ(titles, std::vector<QString>{QStringLiteral("Enter Text")});
+    EXPECT_EQ(shown, QStringLiteral("Monday"));
+    EXPECT_EQ(selected, QStringLiteral("Monday"));
+    EXPECT_TRUE(focused);
+    EXPECT_EQ(days->item(0)->text(), QStringLiteral("Lundi"));
+    EXPECT_EQ(days->currentRow(), 0);
+    EXPECT_TRUE(days->item(0)->isSelected());
+    EXPECT_EQ(days->count(), 7);
+    EXPECT_EQ(state.TextBuffer, "Lundi");
+}
+
+TEST_F(Renaming, NayEmptyNameAndCloseBoxChangeNothing)
+{
+    const QStringList before = Items(days);
+    Rename(1, [](QWidget* dialog) {
+        QTest::keyClicks(NameField(dialog), QStringLiteral("Mardi"));
+        Click(Find(dialog, "Cancel"));
+    });
+    Rename(1, [](QWidget* dialog) {
+        NameField(dialog)->clear();
+        Click(Find(dialog, "OK"));
+    });
+    Rename(1, [](QWidget* dialog) {
+        QTest::keyClicks(NameField(dialog), QStringLiteral("Mardi"));
+        dialog->close();
+    });
+    Rename(1, [](QWidget* dialog) {
+        QTest::keyClicks(NameField(dialog), QStringLiteral("Mardi"));
+        QTest::keyClick(NameField(dialog), Qt::Key_Escape); // Nay is not bound to Escape
+        EXPECT_TRUE(dialog->isVisible());
+        Click(Find(dialog, "Cancel"));
+    });
+    EXPECT_EQ(Items(days), before);
+}
+
+TEST_F(Renaming, BlanksAreKeptAndTypingStopsAtFortyCharacters)
+{
+    Rename(2, [](QWidget* dialog) {
+        QTest::keyClicks(NameField(dialog), QStringLiteral("  "));
+        QTest::keyClick(NameField(dialog), Qt::Key_Return); // Enter takes the default button, Aye
+    });
+    EXPECT_EQ(days->item(2)->text(), QStringLiteral("  "));
+    Rename(3, [](QWidget* dialog) {
+        QTest::keyClicks(NameField(dialog), QString(45, QLatin1Char('x')));
+        Click(Find(dialog, "OK"));
+    });
+    EXPECT_EQ(days->item(3)->text(), QString(40, QLatin1Char('x')));
+}
+
+TEST_F(Renaming, HiddenDialogReturnsWhereItWasLeftAndCloseBoxRecentres)
+{
+    QPointer<QWidget> first;
+    QPoint moved;
+    Rename(0, [&](QWidget* dialog) {
+        first = dialog;
+        moved = dialog->pos() + QPoint(37, 23);
+        dialog->move(moved);
+        Click(Find(dialog, "Cancel"));
+    });
+    QPoint again;
+    QString shown;
+    Rename(4, [&](QWidget* dialog) {
+        EXPECT_EQ(dialog, first.data()) << "Aye and Nay hide the dialog, they do not destroy it";
+        again = dialog->pos();
+        shown = NameField(dialog)->selectedText();
+        dialog->close();
+    });
+    EXPECT_EQ(again, moved);
+    EXPECT_EQ(shown, QStringLiteral("Friday")) << "the name being edited now, wholly selected";
+    QApplication::processEvents();
+    QTest::qWait(10);
+    QPoint centred;
+    Rename(0, [&](QWidget* dialog) {
+        centred = dialog->frameGeometry().center();
+        Click(Find(dialog, "Cancel"));
+    });
+    const QPoint screenCentre = window.screen()->geometry().center();
+    EXPECT_LE((centred - screenCentre).manhattanLength(), 4);
+}
+
+TEST_F(Renaming, DoubleClickWithoutSelectionDoesNothing)
+{
+    QListWidget* moons = Find<QListWidget>(&window, "List1_3");
+    moons->clearSelection();
+    moons->setCurrentRow(-1);
+    ModalAnswerer answerer([](QWidget* dialog) { dialog->close(); });
+    QTest::mouseDClick(moons->viewport(), Qt::LeftButton, {}, QPoint(5, moons->viewport()->height() - 5));
+    EXPECT_TRUE(answerer.Titles().empty());
+}
+
+namespace {
+
+struct MoonDialog : ::testing::Test
+{
+    Module1 state;
+
+    void SetUp() override
+    {
+        NameLists lists;
+        ApplySetupDefaults(state, lists);
+        state.DaysInMonth[2] = 29;
+        ApplyMoonDefaults(state, 2);
+        state.CurrentMoon = 2;
+    }
+
+    // Runs the moon prompt with `answer` handling the dialog.
+    std::vector<QString> Prompt(std::function<void(QWidget*)> answer, const std::string& daysPerYear = "360")
+    {
+        ModalAnswerer answerer(std::move(answer));
+        frmInfo::Prompt(state, daysPerYear, nullptr);
+        return answerer.Titles();
+    }
+};
+
+QLineEdit* Cycle(QWidget* d)
+{
+    return Find<QLineEdit>(d, "DrawText");
+}
+QLineEdit* Month(QWidget* d)
+{
+    return Find<QLineEdit>(d, "SeasonMonth");
+}
+QLineEdit* Day(QWidget* d)
+{
+    return Find<QLineEdit>(d, "SeasonDay");
+}
+
+} // namespace
+
+TEST_F(MoonDialog, OpensWithTheRecordAndCycleSelected)
+{
+    QStringList shown;
+    auto titles = Prompt([&](QWidget* d) {
+        shown << Cycle(d)->text() << Month(d)->text() << Day(d)->text() << Cycle(d)->selectedText();
+        EXPECT_TRUE(Cycle(d)->hasFocus());
+        Click(Find(d, "Cancel"));
+    });
+    EXPECT_EQ(titles, std::vector<QString>{QStringLiteral("Data for Moon: Moon 2")});
+    EXPECT_EQ(shown,
+              (QStringList{QStringLiteral("30"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("30")}));
+}
+
+TEST_F(MoonDialog, EnterStoresAsTypedButAClickOnAyeRunsTheFieldRuleFirst)
+{
+    Prompt([](QWidget* d) {
+        QTest::keyClicks(Cycle(d), QStringLiteral("400"));
+        QTest::keyClick(Cycle(d), Qt::Key_Return);
+    });
+    EXPECT_EQ(state.Moons[2].DaysBetweenFull, 400);
+
+    Prompt([](QWidget* d) {
+        QTest::keyClicks(Cycle(d), QStringLiteral("400"));
+        Click(Find(d, "OK"));
+    });
+    EXPECT_EQ(state.Moons[2].DaysBetweenFull, 360);
+}
+
+TEST_F(MoonDialog, MonthSpinLeavesTheDayUntilItLosesTheFocus)
+{
+    // Day 30 of month 1, then month "+": month 2 (29 days) with day 30, stored as such by Enter.
+    Prompt([](QWidget* d) {
+        Click(Day(d));
+        QApplication::processEvents();
+        QTest::keyClicks(Day(d), QStringLiteral("30"));
+        Click(Find(d, "SeasonMonthUp"));
+        EXPECT_EQ(Month(d)->text(), QStringLiteral("2"));
+        EXPECT_EQ(Day(d)->text(), QStringLiteral("30"));
+        QTest::keyClick(Find(d, "SeasonMonthUp"), Qt::Key_Return);
+    });
+    EXPECT_EQ(state.Moons[2].FullMonth, 2);
+    EXPECT_EQ(state.Moons[2].FullDay, 30);
+}
+
+TEST_F(MoonDialog, NayCloseBoxAndEscapeStoreNothing)
+{
+    const MoonInfo before = state.Moons[2];
+    Prompt([](QWidget* d) {
+        QTest::keyClicks(Cycle(d), QStringLiteral("12"));
+        Click(Find(d, "Cancel"));
+    });
+    Prompt([](QWidget* d) {
+        QTest::keyClicks(Cycle(d), QStringLiteral("12"));
+        QTest::keyClick(Cycle(d), Qt::Key_Escape);
+        EXPECT_TRUE(d->isVisible());
+        d->close();
+    });
+    EXPECT_EQ(state.Moons[2].DaysBetweenFull, before.DaysBetweenFull);
+    EXPECT_EQ(state.Moons[2].FullMonth, before.FullMonth);
+    EXPECT_EQ(state.Moons[2].FullDay, before.FullDay);
+}
+
+TEST_F(MoonDialog, EnterWithAnEmptyFieldKeepsItsValue)
+{
+    Prompt([](QWidget* d) {
+        Click(Month(d));
+        QApplication::processEvents();
+        QTest::keyClick(Month(d), Qt::Key_Backspace);
+        QTest::keyClick(Month(d), Qt::Key_Return);
+    });
+    EXPECT_EQ(state.Moons[2].FullMonth, 1);
+    Prompt(
+        [](QWidget* d) {
+            QTest::keyClicks(Cycle(d), QStringLiteral("0"));
+            Click(Find(d, "OK"));
+        },
+        "0");
+    EXPECT_EQ(state.Moons[2].DaysBetweenFull, 1) << "never below 1, also when the year reads 0 days";
+}

@@ -1,0 +1,188 @@
+#include "GuiDriver.h"
+
+#include "app/WindowLook.h"
+#include "setup/Tellurim.h"
+
+#include <QCheckBox>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+using namespace tellurim;
+using namespace tellurim::test;
+
+namespace {
+
+struct SetupWindow : ::testing::Test
+{
+    Module1 state;
+    Tellurim window{state};
+
+    void SetUp() override
+    {
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    QLineEdit* Field(const char* name) { return Find<QLineEdit>(&window, name); }
+    QListWidget* List(int i)
+    {
+        return Find<QListWidget>(&window, QStringLiteral("List1_%1").arg(i).toLatin1().constData());
+    }
+    void Tab() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); }
+};
+
+} // namespace
+
+TEST_F(SetupWindow, OpensWithTheDefaults)
+{
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Tellurim Calculator"));
+    EXPECT_EQ(QApplication::focusWidget(), Field("DaysPerYear"));
+    EXPECT_EQ(Field("DaysPerYear")->selectedText(), QStringLiteral("360"));
+    EXPECT_EQ(Items(List(0)).size(), 7);
+    EXPECT_EQ(Items(List(1)).front(), QStringLiteral("January"));
+    EXPECT_EQ(Items(List(2)),
+              (QStringList{QStringLiteral("Winter"), QStringLiteral("Spring"), QStringLiteral("Summer"),
+                           QStringLiteral("Fall")}));
+    EXPECT_EQ(Items(List(3)), QStringList{QStringLiteral("Moon 1")});
+    EXPECT_EQ(state.MonthCount, 12);
+    EXPECT_EQ(state.Moons[1].DaysBetweenFull, 30);
+    EXPECT_FALSE(window.windowIcon().isNull());
+    EXPECT_EQ(window.size(), QSize(look::Twips(8400), look::Twips(7305)));
+    EXPECT_EQ(window.minimumSize(), window.maximumSize()) << "the window cannot be resized";
+}
+
+TEST_F(SetupWindow, TabVisitsTheControlsInOrderAndSkipsSpinButtons)
+{
+    const char* order[]
+        = {"EnterNumbers1",   "EnterNumbers0", "FirstWeekDay",      "EnterNumbers3",    "EnterNumbers2", "SeasonMonth",
+           "SeasonDay",       "Text6",         "BlankBetweenWeeks", "BlankBeforeMonth", "DayOfTheYear",  "cbGenerate",
+           "ckb_moon_phases", "List1_0",       "List1_1",           "List1_2",          "List1_3",       "DaysPerYear"};
+    for (const char* name : order) {
+        Tab();
+        ASSERT_EQ(QApplication::focusWidget()->objectName(), QLatin1String(name));
+    }
+}
+
+TEST_F(SetupWindow, AccessKeysFocusTheFieldBesideTheirLabel)
+{
+    QTest::keyClick(&window, Qt::Key_O, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), Field("EnterNumbers3"));
+    QTest::keyClick(&window, Qt::Key_N, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), Field("Text6"));
+}
+
+TEST_F(SetupWindow, DigitFilterAndLengthLimit)
+{
+    QLineEdit* day = Field("SeasonDay");
+    TypeInto(day, QStringLiteral("a1-2.x"));
+    EXPECT_EQ(day->text(), QStringLiteral("12"));
+    QTest::keyClick(day, Qt::Key_Backspace);
+    EXPECT_EQ(day->text(), QStringLiteral("1"));
+    QTest::keyClicks(day, QStringLiteral("23456"));
+    EXPECT_EQ(day->text(), QStringLiteral("1234")) << "a fifth character cannot be typed";
+    TypeInto(Field("Text6"), QStringLiteral("Year 1 a.d."));
+    EXPECT_EQ(Field("Text6")->text(), QStringLiteral("Year 1 a.d.")) << "the year name takes any character";
+}
+
+TEST_F(SetupWindow, ClickingSelectsTheWholeField)
+{
+    QLineEdit* week = Field("EnterNumbers0");
+    Click(week);
+    QApplication::processEvents();
+    EXPECT_EQ(week->selectedText(), QStringLiteral("7"));
+}
+
+TEST_F(SetupWindow, FocusLossRuleRunsBeforeTheClickActs)
+{
+    // Day 31 in a month of 30 days: the day rule makes it 30 first, then "-" gives 29.
+    TypeInto(Field("SeasonDay"), QStringLiteral("31"));
+    Click(Find(&window, "SeasonDayDown"));
+    EXPECT_EQ(Field("SeasonDay")->text(), QStringLiteral("29"));
+    EXPECT_EQ(QApplication::focusWidget(), Find(&window, "SeasonDayDown")) << "a spin button takes the focus";
+
+    // Month 15 becomes 12 when the month field loses the focus; "+" at MonthCount then changes nothing.
+    TypeInto(Field("SeasonMonth"), QStringLiteral("15"));
+    Click(Find(&window, "SeasonMonthUp"));
+    EXPECT_EQ(Field("SeasonMonth")->text(), QStringLiteral("12"));
+
+    // A new count rebuilds its list before a click in that list selects anything.
+    TypeInto(Field("EnterNumbers3"), QStringLiteral("3"));
+    Click(List(3));
+    EXPECT_EQ(Items(List(3)),
+              (QStringList{QStringLiteral("Moon 1"), QStringLiteral("Moon 2"), QStringLiteral("Moon 3")}));
+}
+
+TEST_F(SetupWindow, SpinButtons)
+{
+    TypeInto(Field("FirstWeekDay"), QStringLiteral("6"));
+    QWidget* up = Find(&window, "FirstWeekDayUp");
+    Click(up);
+    Click(up);
+    EXPECT_EQ(Field("FirstWeekDay")->text(), QStringLiteral("7")) << "stops at the days per week";
+    QWidget* down = Find(&window, "FirstWeekDayDown");
+    for (int i = 0; i < 8; ++i)
+        Click(down);
+    EXPECT_EQ(Field("FirstWeekDay")->text(), QStringLiteral("1"));
+    Find<QLineEdit>(&window, "SeasonDay")->clear();
+    Click(Find(&window, "SeasonDayUp"));
+    EXPECT_EQ(Field("SeasonDay")->text(), QStringLiteral("1")) << "an empty field counts as 0";
+}
+
+TEST_F(SetupWindow, FirstWeekdayFollowsTheWeek)
+{
+    TypeInto(Field("EnterNumbers0"), QStringLiteral("07"));
+    TypeInto(Field("FirstWeekDay"), QStringLiteral("9"));
+    Tab();
+    EXPECT_EQ(Field("FirstWeekDay")->text(), QStringLiteral("07"));
+    EXPECT_EQ(Items(List(0)).front(), QStringLiteral("Weekday 1")) << "\"07\" over \"7\" rebuilds the names";
+    EXPECT_EQ(window.Tag(0), "07");
+}
+
+TEST_F(SetupWindow, MonthLengthCompletion)
+{
+    TypeInto(Field("DaysPerYear"), QStringLiteral("365"));
+    TypeInto(Field("EnterNumbers1"), QStringLiteral("31 28 31 30"));
+    Tab();
+    EXPECT_EQ(Field("EnterNumbers1")->text(), QStringLiteral("31 28 31 30 31 28 31 30 31 28 31 30 5"));
+    EXPECT_EQ(List(1)->count(), 13);
+    EXPECT_EQ(List(1)->item(12)->text(), QStringLiteral("Month 13"));
+    EXPECT_EQ(state.MonthCount, 13);
+    EXPECT_EQ(state.DaysInMonth[13], 5);
+    EXPECT_TRUE(window.Hint().isEmpty());
+
+    // Refused: the field returns to the text it last acted on, the months stay, and a hint says why.
+    TypeInto(Field("EnterNumbers1"), QStringLiteral("10"));
+    Tab();
+    EXPECT_EQ(Field("EnterNumbers1")->text(), QStringLiteral("31 28 31 30 31 28 31 30 31 28 31 30 5"));
+    EXPECT_EQ(state.MonthCount, 13);
+    EXPECT_EQ(window.Hint(),
+              QStringLiteral("365 days in months of 10 days would need 37 months; at most 25 are possible."));
+    EXPECT_TRUE(Find<QLabel>(&window, "hint")->isVisible());
+}
+
+TEST_F(SetupWindow, MoonCountAboveTenIsCutToTen)
+{
+    TypeInto(Field("EnterNumbers3"), QStringLiteral("12"));
+    Tab();
+    EXPECT_EQ(Field("EnterNumbers3")->text(), QStringLiteral("10"));
+    EXPECT_EQ(List(3)->count(), 10);
+    EXPECT_EQ(state.Moons[10].MoonName, "Moon 10");
+    TypeInto(Field("EnterNumbers2"), QStringLiteral("abc"));
+    Tab();
+    EXPECT_EQ(List(2)->count(), 0);
+    EXPECT_EQ(Field("EnterNumbers2")->text(), QStringLiteral("abc"));
+}
+
+TEST_F(SetupWindow, DefinitionMirrorsTheControls)
+{
+    Click(Field("Text6"));
+    Field("Text6")->insert(QStringLiteral("Année")); // as pasted
+    Click(Find(&window, "DayOfTheYear"));
+    CalendarDefinition d = window.Definition();
+    EXPECT_EQ(d.Text6, "Année");
+    EXPECT_TRUE(d.DayOfTheYear);
+    EXPECT_FALSE(d.ckb_moon_phases);
+    EXPECT_EQ(d.List1, CalendarDefinition{}.List1);
+    EXPECT_EQ(d.DaysPerYear, "360");
+}
