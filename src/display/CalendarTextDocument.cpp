@@ -18,8 +18,14 @@ void FillTextDocument(QTextDocument& target, const CalendarDocument& calendar, d
     QList<QTextOption::Tab> tabs;
     for (double inches : calendar.TabStops())
         tabs.append(QTextOption::Tab(inches * dotsPerInch, QTextOption::LeftTab));
+    // Each paragraph carries the stops, and so does the document's default option, which a plain-text
+    // layout uses for every block.
     QTextBlockFormat block;
     block.setTabPositions(tabs);
+    QTextOption option = target.defaultTextOption();
+    option.setTabs(tabs);
+    option.setWrapMode(QTextOption::NoWrap);
+    target.setDefaultTextOption(option);
 
     QTextCursor cursor(&target);
     cursor.beginEditBlock();

@@ -12,13 +12,16 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
-#include <QTextEdit>
+#include <QPlainTextDocumentLayout>
+#include <QPlainTextEdit>
+#include <QTextDocument>
 
 namespace tellurim {
 
 using look::TwipsRect;
 
-frmDisplayCalendar::frmDisplayCalendar(Module1& state, const CalendarDefinition& definition, QWidget* setupWindow)
+frmDisplayCalendar::frmDisplayCalendar(Module1& state, const CalendarDefinition& definition, QWidget* setupWindow,
+                                       MoonPrompt prompt)
     : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
     , state_(state)
     , setupWindow_(setupWindow)
@@ -36,12 +39,13 @@ frmDisplayCalendar::frmDisplayCalendar(Module1& state, const CalendarDefinition&
     ToClipboard->setGeometry(TwipsRect(30, 5760, 2625, 435));
     ToClipboard->setDefault(true);
 
-    Calendar = new QTextEdit(this);
+    // A view that lays out only the lines it shows, so that the largest year opens at once.
+    Calendar = new QPlainTextEdit(this);
     Calendar->setObjectName(QStringLiteral("Calendar"));
     Calendar->setGeometry(TwipsRect(120, 120, 9360, 5535));
     Calendar->setReadOnly(true);
     Calendar->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    Calendar->setLineWrapMode(QTextEdit::NoWrap);
+    Calendar->setLineWrapMode(QPlainTextEdit::NoWrap);
 
     hint_ = new QLabel(this);
     hint_->setObjectName(QStringLiteral("hint"));
@@ -52,19 +56,26 @@ frmDisplayCalendar::frmDisplayCalendar(Module1& state, const CalendarDefinition&
     setTabOrder(ToClipboard, Calendar);
     connect(ToClipboard, &QPushButton::clicked, this, &frmDisplayCalendar::ToClipboardClick);
 
-    Form_Load(definition);
+    Form_Load(definition, std::move(prompt));
     ToClipboard->setFocus(Qt::OtherFocusReason);
 }
 
-void frmDisplayCalendar::Form_Load(const CalendarDefinition& definition)
+void frmDisplayCalendar::Form_Load(const CalendarDefinition& definition, MoonPrompt prompt)
 {
     look::CentreOnScreen(this);
-    const std::string daysPerYear = definition.DaysPerYear;
-    QWidget* dialogParent = setupWindow_;
-    GenerateCalendar(document_, definition, state_,
-                     [this, &daysPerYear, dialogParent](int) { frmInfo::Prompt(state_, daysPerYear, dialogParent); });
+    if (!prompt) {
+        QWidget* dialogParent = setupWindow_;
+        prompt = [this, daysPerYear = definition.DaysPerYear, dialogParent](int) {
+            frmInfo::Prompt(state_, daysPerYear, dialogParent);
+        };
+    }
+    GenerateCalendar(document_, definition, state_, prompt);
+    // Built off the widget, then handed to it whole.
+    auto* view = new QTextDocument(Calendar);
+    view->setDocumentLayout(new QPlainTextDocumentLayout(view));
     const QScreen* screen = QGuiApplication::primaryScreen();
-    FillTextDocument(*Calendar->document(), document_, screen ? screen->logicalDotsPerInch() : 96.0);
+    FillTextDocument(*view, document_, screen ? screen->logicalDotsPerInch() : 96.0);
+    Calendar->setDocument(view);
 }
 
 const QStringList& frmDisplayCalendar::RtfMimeTypes()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "generator/CalendarDocument.h"
+#include "generator/MoonPhases.h"
 #include "model/CalendarDefinition.h"
 #include "model/Module1.h"
 
@@ -9,7 +10,7 @@
 
 class QLabel;
 class QPushButton;
-class QTextEdit;
+class QPlainTextEdit;
 
 namespace tellurim {
 
@@ -20,7 +21,9 @@ class frmDisplayCalendar : public QWidget
     Q_OBJECT
 
 public:
-    frmDisplayCalendar(Module1& state, const CalendarDefinition& definition, QWidget* setupWindow);
+    // Generates at once; `prompt` asks for each moon's data, the moon data dialog when none is given.
+    frmDisplayCalendar(Module1& state, const CalendarDefinition& definition, QWidget* setupWindow,
+                       MoonPrompt prompt = {});
 
     const CalendarDocument& Document() const { return document_; }
     QString Hint() const;
@@ -32,13 +35,13 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void Form_Load(const CalendarDefinition& definition);
+    void Form_Load(const CalendarDefinition& definition, MoonPrompt prompt);
     void ToClipboardClick();
 
     Module1& state_;
     QPointer<QWidget> setupWindow_;
     CalendarDocument document_;
-    QTextEdit* Calendar = nullptr;
+    QPlainTextEdit* Calendar = nullptr;
     QPushButton* ToClipboard = nullptr;
     QLabel* hint_ = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "NumberReading.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -49,6 +50,32 @@ std::size_t LeadingNumberLength(std::string_view s)
     return mantissaEnd;
 }
 
+// Whether a number without sign that lies beyond a double's range is too large rather than too small: the
+// power of ten of its first nonzero digit, exponent included, is then above zero.
+bool BeyondLargest(std::string_view s)
+{
+    const std::size_t e = s.find_first_of("eE");
+    long long exponent = 0;
+    if (e != std::string_view::npos) {
+        std::size_t i = e + 1;
+        const bool negative = i < s.size() && s[i] == '-';
+        if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+            ++i;
+        for (; i < s.size() && IsDigit(s[i]); ++i)
+            exponent = std::min(exponent * 10 + (s[i] - '0'), 1'000'000'000'000LL);
+        if (negative)
+            exponent = -exponent;
+    }
+    const std::string_view mantissa = s.substr(0, e);
+    const std::string_view whole = mantissa.substr(0, mantissa.find('.'));
+    const std::size_t firstWhole = whole.find_first_not_of('0');
+    if (firstWhole != std::string_view::npos)
+        return static_cast<long long>(whole.size() - firstWhole) - 1 + exponent > 0;
+    const std::string_view fraction = mantissa.substr(std::min(whole.size() + 1, mantissa.size()));
+    const std::size_t firstFraction = fraction.find_first_not_of('0');
+    return firstFraction != std::string_view::npos && -static_cast<long long>(firstFraction) - 1 + exponent > 0;
+}
+
 double ConvertNumber(std::string_view s)
 {
     // from_chars takes no leading '+' and is independent of the process locale.
@@ -60,10 +87,9 @@ double ConvertNumber(std::string_view s)
     double value = 0.0;
     auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
     if (ec == std::errc::result_out_of_range) {
-        // Too large gives the largest double; too small gives zero.
-        std::size_t e = s.find_first_of("eE");
-        bool hugeExponent = e != std::string_view::npos && s.find('-', e) == std::string_view::npos;
-        value = hugeExponent || e == std::string_view::npos ? std::numeric_limits<double>::max() : 0.0;
+        // Too large gives the largest double; too small gives zero. Leading or trailing zeros decide as much
+        // as the exponent does: "0.000...01" is small, "1000...0e-1" large.
+        value = BeyondLargest(s) ? std::numeric_limits<double>::max() : 0.0;
     }
     (void)ptr;
     return negative ? -value : value;

@@ -8,7 +8,7 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QTextBlock>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -71,7 +71,7 @@ TEST_F(Generate, RoundTrip)
 
     // The view shows the document: same text, symbol font on the phase runs, tab stops at the screen's DPI.
     const CalendarDocument& document = calendar->Document();
-    auto* view = Find<QTextEdit>(calendar, "Calendar");
+    auto* view = Find<QPlainTextEdit>(calendar, "Calendar");
     QString expected = QString::fromStdString(document.Text());
     expected.replace(QLatin1String("\r\n"), QString(QChar::ParagraphSeparator));
     EXPECT_EQ(view->document()->toRawText(), expected);
@@ -85,6 +85,7 @@ TEST_F(Generate, RoundTrip)
     const auto tabs = dayOne.blockFormat().tabPositions();
     ASSERT_EQ(tabs.size(), 4);
     EXPECT_DOUBLE_EQ(tabs[3].position, (2.2 + 0.6 * 2) * dpi);
+    EXPECT_EQ(view->document()->defaultTextOption().tabs(), tabs);
 
     // Copy: RTF only, under the names other programs read it from, the bytes of the document's RTF.
     Click(Find(calendar, "ToClipboard"));

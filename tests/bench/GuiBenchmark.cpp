@@ -1,0 +1,114 @@
+// The windows with the largest year, offscreen. Run by hand, not by CI.
+#include "display/frmDisplayCalendar.h"
+#include "setup/Tellurim.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+using namespace tellurim;
+
+namespace {
+
+struct Largest
+{
+    CalendarDefinition definition;
+    Module1 state;
+};
+
+Largest LargestYear()
+{
+    Largest y;
+    NameLists lists;
+    ApplySetupDefaults(y.state, lists);
+    CalendarDefinition& d = y.definition;
+    d.DaysPerYear = "32766";
+    d.Text6 = "The Year of the Long Count";
+    d.ckb_moon_phases = d.DayOfTheYear = d.BlankBeforeMonth = d.BlankBetweenWeeks = true;
+    d.List1[MonthNames].clear();
+    y.state.MonthCount = 25;
+    for (int m = 1; m <= 25; ++m) {
+        y.state.DaysInMonth[m] = static_cast<std::int16_t>(32766 / 25 + (m <= 32766 % 25 ? 1 : 0));
+        d.List1[MonthNames].push_back("Month " + std::to_string(m));
+    }
+    d.List1[MoonNames].clear();
+    for (int i = 1; i <= 10; ++i) {
+        d.List1[MoonNames].push_back("Moon " + std::to_string(i));
+        ApplyMoonDefaults(y.state, i);
+        y.state.Moons[i].DaysBetweenFull = static_cast<std::int16_t>(20 + 3 * i);
+    }
+    return y;
+}
+
+double PeakResidentMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// From the return of the last moon prompt to the calendar window shown and painted.
+void LastPromptToCalendarShown(benchmark::State& bench)
+{
+    Largest y = LargestYear();
+    for (auto _ : bench) {
+        QElapsedTimer sinceLastPrompt;
+        auto* window = new frmDisplayCalendar(y.state, y.definition, nullptr, [&](int moon) {
+            if (moon == 10)
+                sinceLastPrompt.start(); // the prompt returns right after
+        });
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window))
+            bench.SkipWithError("the calendar window was not shown");
+        window->repaint();
+        bench.SetIterationTime(static_cast<double>(sinceLastPrompt.nsecsElapsed()) / 1e9);
+        delete window;
+        QApplication::processEvents();
+    }
+    bench.counters["peak_rss_MB"] = PeakResidentMegabytes();
+}
+
+void CopyToClipboard(benchmark::State& bench)
+{
+    Largest y = LargestYear();
+    frmDisplayCalendar window(y.state, y.definition, nullptr, [](int) {});
+    window.show();
+    QTest::qWaitForWindowExposed(&window);
+    auto* button = window.findChild<QPushButton*>(QStringLiteral("ToClipboard"));
+    for (auto _ : bench)
+        button->click();
+    bench.counters["peak_rss_MB"] = PeakResidentMegabytes();
+}
+
+void SetupWindowAppears(benchmark::State& bench)
+{
+    for (auto _ : bench) {
+        Module1 state;
+        Tellurim window(state);
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            bench.SkipWithError("the setup window was not shown");
+    }
+}
+
+} // namespace
+
+BENCHMARK(LastPromptToCalendarShown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(CopyToClipboard)->Unit(benchmark::kMillisecond);
+BENCHMARK(SetupWindowAppears)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
