@@ -71,3 +71,29 @@ TEST(NumberReading, WritesPlainDecimal)
     for (double v : {0.1, 1234.5678, 1e20, 32767.0})
         EXPECT_EQ(ReadNumber(PlainDecimal(v)), v);
 }
+
+TEST(NumberReading, BeyondADoubleTheWholeNumberDecidesLargeOrSmall)
+{
+    // Leading and trailing zeros move the number as far as the exponent does.
+    const std::string zeros(400, '0');
+    const struct
+    {
+        std::string text;
+        double value;
+    } cases[] = {
+        {"0." + zeros + "1", 0},
+        {"-0." + zeros + "55", 0},
+        {"0." + zeros + "1e5", 0},
+        {"0." + zeros + "1e+800", DBL_MAX},
+        {"1" + zeros + "e-1", DBL_MAX},
+        {"-1" + zeros + "e-50", -DBL_MAX},
+        {"00" + zeros + "1" + zeros + ".5", DBL_MAX},
+        {"1" + zeros + "e-400", 1},
+        {"1e99999999999999999999999", DBL_MAX},
+        {"1e-99999999999999999999999", 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ReadNumber(c.text), c.value) << c.text;
+        EXPECT_EQ(ReadWholeNumber(c.text), c.value) << c.text;
+    }
+}

@@ -1,0 +1,665 @@
+#include "FuzzCase.h"
+
+#include "dialogs/MoonDataRules.h"
+#include "generator/GenerateCalendar.h"
+#include "model/NumberReading.h"
+#include "setup/FieldRules.h"
+#include "setup/MonthCompletion.h"
+#include "support/RtfReader.h"
+
+#include <algorithm>
+#include <array>
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace tellurim::fuzz {
+
+namespace {
+
+constexpr std::size_t MaxTextBytes = 1024;
+constexpr std::size_t MaxNameBytes = 96;
+constexpr int MaxSteps = 32;
+
+// Texts that sit on or next to an edge of some rule.
+const char* const AwkwardTexts[] = {
+    "",
+    " ",
+    "0",
+    "00",
+    "-0",
+    "1",
+    "-1",
+    "+1",
+    "2",
+    "7",
+    "10",
+    "11",
+    "12",
+    "13",
+    "24",
+    "25",
+    "26",
+    "29",
+    "30",
+    "31",
+    "360",
+    "365",
+    "366",
+    "32765",
+    "32766",
+    "32767",
+    "32768",
+    "-32767",
+    "-32768",
+    "-32769",
+    "65535",
+    "65536",
+    "0.5",
+    "1.5",
+    "2.5",
+    "-0.5",
+    "32766.5",
+    "32767.5",
+    "-32768.5",
+    "0.49999999999999994",
+    "1e3",
+    "1E-3",
+    "1e308",
+    "1e309",
+    "-1e309",
+    "4.9e-324",
+    "3 65",
+    " 30",
+    "30 ",
+    "30  28",
+    "31 28 31 30",
+    "29 30",
+    "1311",
+    "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1",
+    "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1",
+    "32767 1",
+    "9 1",
+    "1e",
+    ".",
+    "-",
+    "1,5",
+    "\xd9\xa3", // ARABIC-INDIC DIGIT THREE
+    "\t7\t",
+    "\xff\xfe{\\par}",
+};
+constexpr std::size_t AwkwardCount = sizeof AwkwardTexts / sizeof AwkwardTexts[0];
+
+// The input, read front to back; once it has run out, every read gives the value asked for.
+class Bytes
+{
+public:
+    Bytes(const std::uint8_t* data, std::size_t size)
+        : data_(data)
+        , size_(size)
+    { }
+
+    bool Empty() const { return pos_ == size_; }
+    std::uint8_t Byte(std::uint8_t whenEmpty = 0) { return pos_ < size_ ? data_[pos_++] : whenEmpty; }
+    std::uint16_t Word()
+    {
+        const unsigned low = Byte();
+        const unsigned high = Byte();
+        return static_cast<std::uint16_t>(low | high << 8);
+    }
+    std::int16_t Int16() { return static_cast<std::int16_t>(Word()); }
+    std::string Raw(std::size_t count)
+    {
+        count = std::min(count, size_ - pos_);
+        std::string text(reinterpret_cast<const char*>(data_ + pos_), count);
+        pos_ += count;
+        return text;
+    }
+
+private:
+    const std::uint8_t* data_;
+    std::size_t size_;
+    std::size_t pos_ = 0;
+};
+
+// A few zeros or up to about a thousand of them.
+std::size_t ZeroCount(std::uint8_t b)
+{
+    return (b & 0x80) ? (b & 0x7Fu) * 8u : (b & 0x0Fu);
+}
+
+std::string DigitRun(Bytes& in)
+{
+    std::string digits(ZeroCount(in.Byte()), '0');
+    for (int n = in.Byte() % 8; n > 0; --n)
+        digits += static_cast<char>('0' + in.Byte() % 10);
+    digits.append(ZeroCount(in.Byte()), '0');
+    return digits;
+}
+
+std::string ComposedNumber(std::uint8_t selector, Bytes& in)
+{
+    std::string number;
+    if (selector & 0x01)
+        number += (selector & 0x02) ? '-' : '+';
+    number += DigitRun(in);
+    if (selector & 0x04) {
+        number += '.';
+        number += DigitRun(in);
+    }
+    if (selector & 0x08) {
+        const std::uint8_t form = in.Byte();
+        number += (form & 0x01) ? 'E' : 'e';
+        if (form & 0x02)
+            number += (form & 0x04) ? '-' : '+';
+        const std::uint16_t exponent = in.Word();
+        if (!(form & 0x08))
+            number += std::string(form >> 6, '0') + std::to_string(exponent);
+    }
+    if (selector & 0x10) {
+        const std::uint8_t form = in.Byte();
+        const std::size_t every = form % 5 + 1;
+        const char blank = " \t\n\r"[form >> 6];
+        std::string riddled;
+        for (std::size_t i = 0; i < number.size(); ++i) {
+            if (i % every == 0)
+                riddled += blank;
+            riddled += number[i];
+        }
+        number = std::move(riddled);
+    }
+    if (selector & 0x20) {
+        static const char* const junk[] = {"x", "abc", ",5", "..", "e", "-", "\xff", " 5", "\t", "E+"};
+        number += junk[in.Byte() % (sizeof junk / sizeof junk[0])];
+    }
+    return number;
+}
+
+// A text as described in the header; no value for the field's default.
+std::optional<std::string> Text(Bytes& in, std::size_t maxBytes)
+{
+    if (in.Empty())
+        return std::nullopt;
+    const std::uint8_t selector = in.Byte();
+    std::string text;
+    if (selector < 0x3F)
+        text = in.Raw(selector);
+    else if (selector == 0x3F)
+        text = in.Raw(in.Word());
+    else if (selector < 0x80)
+        text = AwkwardTexts[(selector - 0x40u) % AwkwardCount];
+    else if (selector < 0xC0)
+        text = ComposedNumber(selector, in);
+    else
+        return std::nullopt;
+    if (text.size() > maxBytes)
+        text.resize(maxBytes);
+    return text;
+}
+
+void ReadText(Bytes& in, std::string& field)
+{
+    if (std::optional<std::string> text = Text(in, MaxTextBytes))
+        field = std::move(*text);
+}
+
+void ReadList(Bytes& in, std::vector<std::string>& list, const char* word)
+{
+    const std::uint8_t selector = in.Byte(0xFF);
+    if (selector >= 0xC0)
+        return;
+    const std::vector<std::string> defaults = std::move(list);
+    list.clear();
+    for (int k = 0; k < selector && !in.Empty(); ++k) {
+        std::optional<std::string> name = Text(in, MaxNameBytes);
+        if (!name)
+            name = k < static_cast<int>(defaults.size()) ? defaults[static_cast<std::size_t>(k)]
+                                                         : GeneratedName(word, k + 1);
+        list.push_back(std::move(*name));
+    }
+}
+
+struct DialogTexts
+{
+    std::optional<std::string> cycle, month, day;
+};
+
+struct Case
+{
+    CalendarDefinition definition;
+    std::string monthLengthTag;
+    std::array<std::string, 4> countTags;
+    Module1 state;
+    std::array<DialogTexts, MaxMoons + 1> dialog;
+    std::vector<std::uint8_t> steps;
+    bool writeBackCompletion = false;
+    bool countListsReplace = false;
+    bool dialogRules = false;
+    bool dialogCancelled = false;
+};
+
+Case Decode(const std::uint8_t* data, std::size_t size)
+{
+    Bytes in(data, size);
+    Case c;
+    NameLists loadedLists;
+    ApplySetupDefaults(c.state, loadedLists);
+    CalendarDefinition& d = c.definition;
+
+    const std::uint8_t flags = in.Byte();
+    d.ckb_moon_phases = flags & 0x01;
+    d.DayOfTheYear = flags & 0x02;
+    d.BlankBeforeMonth = flags & 0x04;
+    d.BlankBetweenWeeks = flags & 0x08;
+    c.writeBackCompletion = flags & 0x10;
+    c.countListsReplace = flags & 0x20;
+    c.dialogRules = flags & 0x40;
+    c.dialogCancelled = flags & 0x80;
+
+    ReadText(in, d.DaysPerYear);
+    for (std::string& count : d.EnterNumbers)
+        ReadText(in, count);
+    ReadText(in, d.Text6);
+    ReadText(in, d.FirstWeekDay);
+    ReadText(in, d.SeasonMonth);
+    ReadText(in, d.SeasonDay);
+
+    const CalendarDefinition loaded;
+    c.monthLengthTag = loaded.EnterNumbers[DaysPerMonthField];
+    ReadText(in, c.monthLengthTag);
+    for (int field : {DaysPerWeekField, SeasonCountField, MoonCountField}) {
+        c.countTags[field] = loaded.EnterNumbers[field];
+        ReadText(in, c.countTags[field]);
+    }
+
+    for (int list = DayNames; list <= MoonNames; ++list)
+        ReadList(in, d.List1[list], GeneratedNameWord(list));
+
+    if (in.Byte(0xFF) < 0xC0) {
+        c.state.MonthCount = in.Int16();
+        for (int m = 1; m <= MaxMonths; ++m)
+            c.state.DaysInMonth[m] = in.Int16();
+    }
+    if (in.Byte(0xFF) < 0xC0) {
+        for (int i = 1; i <= MaxMoons; ++i) {
+            MoonInfo& moon = c.state.Moons[i];
+            moon.FullMonth = in.Int16();
+            moon.FullDay = in.Int16();
+            moon.PhaseDay = in.Int16();
+            moon.DaysBetweenFull = in.Int16();
+        }
+    }
+    for (int i = 1; i <= MaxMoons; ++i) {
+        c.dialog[i].cycle = Text(in, MaxTextBytes);
+        c.dialog[i].month = Text(in, MaxTextBytes);
+        c.dialog[i].day = Text(in, MaxTextBytes);
+    }
+    for (int n = in.Byte() % (MaxSteps + 1); n > 0 && !in.Empty(); --n)
+        c.steps.push_back(in.Byte());
+    return c;
+}
+
+// The first check that failed, with what it was about.
+class Checks
+{
+public:
+    void That(bool holds, std::string_view what, std::string_view about = {})
+    {
+        if (holds || !failure_.empty())
+            return;
+        failure_ = std::string(what);
+        if (!about.empty())
+            failure_ += " [" + Printable(about) + "]";
+    }
+    const std::string& Failure() const { return failure_; }
+
+    static std::string Printable(std::string_view text)
+    {
+        static const char hex[] = "0123456789abcdef";
+        std::string out;
+        for (char ch : text.substr(0, 200)) {
+            const auto c = static_cast<unsigned char>(ch);
+            if (c >= 0x20 && c < 0x7F && c != '\\') {
+                out += ch;
+            } else {
+                out += "\\x";
+                out += hex[c >> 4];
+                out += hex[c & 0xF];
+            }
+        }
+        if (text.size() > 200)
+            out += "... (" + std::to_string(text.size()) + " bytes)";
+        return out;
+    }
+
+private:
+    std::string failure_;
+};
+
+// A text that is one number in its whole must read as the C library reads it, a magnitude beyond a double
+// giving the largest double.
+void CheckNumberReading(Checks& check, const std::string& text)
+{
+    const double loose = ReadNumber(text);
+    check.That(std::isfinite(loose), "ReadNumber gave no finite number", text);
+    const std::optional<double> strict = ReadWholeNumber(text);
+    if (!strict)
+        return;
+    check.That(*strict == loose, "a whole number reads differently in the loose and the strict reading", text);
+    std::string trimmed = text;
+    trimmed.erase(0, trimmed.find_first_not_of(" \t"));
+    const double reference = std::clamp(std::strtod(trimmed.c_str(), nullptr), -DBL_MAX, DBL_MAX);
+    check.That(*strict == reference, "a number reads differently from the C library's reading", text);
+}
+
+bool SameState(const Module1& a, const Module1& b)
+{
+    auto sameMoon = [](const MoonInfo& x, const MoonInfo& y) {
+        return x.MoonName == y.MoonName && x.FullMonth == y.FullMonth && x.FullDay == y.FullDay
+            && x.PhaseDay == y.PhaseDay && x.DaysBetweenFull == y.DaysBetweenFull;
+    };
+    return a.MonthCount == b.MonthCount && a.DaysInMonth == b.DaysInMonth && a.TextBuffer == b.TextBuffer
+        && a.CurrentMoon == b.CurrentMoon && std::equal(a.Moons.begin(), a.Moons.end(), b.Moons.begin(), sameMoon);
+}
+
+bool IsValidUtf8(std::string_view s)
+{
+    for (std::size_t i = 0; i < s.size();) {
+        const auto lead = static_cast<unsigned char>(s[i]);
+        std::size_t length = lead < 0x80   ? 1
+            : lead >= 0xC2 && lead <= 0xDF ? 2
+            : lead >= 0xE0 && lead <= 0xEF ? 3
+            : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                           : 0;
+        if (length == 0 || i + length > s.size())
+            return false;
+        char32_t cp = length == 1 ? lead : lead & (0x7F >> length);
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto c = static_cast<unsigned char>(s[i + k]);
+            if ((c & 0xC0) != 0x80)
+                return false;
+            cp = cp << 6 | (c & 0x3F);
+        }
+        if ((length == 3 && cp < 0x800) || (length == 4 && (cp < 0x10000 || cp > 0x10FFFF))
+            || (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+// Braces outside escapes open and close groups in order and all of them close.
+bool BracesBalance(std::string_view rtf)
+{
+    long depth = 0;
+    for (std::size_t i = 0; i < rtf.size(); ++i) {
+        if (rtf[i] == '\\')
+            ++i;
+        else if (rtf[i] == '{')
+            ++depth;
+        else if (rtf[i] == '}' && --depth < 0)
+            return false;
+    }
+    return depth == 0;
+}
+
+void CheckCompletion(Checks& check, Case& c)
+{
+    CalendarDefinition& d = c.definition;
+    const std::string& typed = d.EnterNumbers[DaysPerMonthField];
+    const MonthTable before = c.state.DaysInMonth;
+    const std::int16_t countBefore = c.state.MonthCount;
+    const CompletionResult r = CompleteMonthLengths(d.DaysPerYear, typed, c.monthLengthTag, before, countBefore);
+    using Outcome = CompletionResult::Outcome;
+    check.That((r.outcome == Outcome::Unchanged) == (typed == c.monthLengthTag),
+               "completion runs exactly when the text differs from its Tag", typed);
+    if (r.outcome == Outcome::Refused) {
+        check.That(!r.why.empty(), "a refused completion says why", typed);
+        check.That(r.text == c.monthLengthTag && r.tag == c.monthLengthTag,
+                   "a refused completion puts the Tag back into the field", typed);
+        check.That(r.DaysInMonth == before && r.MonthCount == countBefore && r.names.empty(),
+                   "a refused completion leaves the month table", typed);
+    } else if (r.outcome == Outcome::Completed) {
+        check.That(r.MonthCount >= 1 && r.MonthCount <= MaxMonths, "a completed year has 1 to 25 months", typed);
+        for (int m = 1; m <= std::clamp<int>(r.MonthCount, 0, MaxMonths); ++m)
+            check.That(r.DaysInMonth[m] >= 1, "every month of a completed year has at least one day", typed);
+        check.That(r.names.size() == static_cast<std::size_t>(std::max<int>(r.MonthCount, 0)),
+                   "a completed year names each of its months", typed);
+        check.That(r.tag == r.text, "a completed field's Tag is its new text", typed);
+    }
+    const bool changed = ApplyCompletion(r, c.state);
+    check.That(changed == (r.outcome == Outcome::Completed), "only a completed year changes the month table");
+    if (r.outcome == Outcome::Completed && c.writeBackCompletion) {
+        d.EnterNumbers[DaysPerMonthField] = r.text;
+        d.List1[MonthNames] = r.names;
+    }
+}
+
+void CheckCountRules(Checks& check, Case& c)
+{
+    CalendarDefinition& d = c.definition;
+    const std::pair<int, int> fields[]
+        = {{DaysPerWeekField, DayNames}, {SeasonCountField, SeasonNames}, {MoonCountField, MoonNames}};
+    for (const auto& [field, list] : fields) {
+        std::string text = d.EnterNumbers[field];
+        std::string tag = c.countTags[field];
+        const bool differs = text != tag;
+        const CountRuleResult r = CountFieldRule(field, text, tag, c.state);
+        check.That(r.acted == differs, "a count rule acts exactly when the text differs from its Tag", text);
+        if (!r.acted)
+            continue;
+        check.That(tag == text, "a count rule's Tag takes the text", text);
+        check.That(r.names.size() <= (field == MoonCountField ? std::size_t{MaxMoons} : std::size_t{32767}),
+                   "a count rule's list stays within its capacity", text);
+        if (field == MoonCountField) {
+            check.That(ReadNumber(text) <= MaxMoons || r.names.empty(), "a moon count is cut to 10", text);
+            for (std::size_t i = 1; i <= r.names.size(); ++i)
+                check.That(c.state.Moons[i].DaysBetweenFull == 30, "counted moons receive the moon defaults", text);
+        }
+        if (c.countListsReplace) {
+            d.EnterNumbers[field] = text;
+            d.List1[list] = r.names;
+        }
+    }
+}
+
+// A spin button either leaves its field or moves the number in it by exactly one.
+void CheckSpin(Checks& check, const std::string& before, const std::string& after, double direction)
+{
+    if (after != before)
+        check.That(ReadNumber(after) == ReadNumber(before) + direction, "a spin button steps by exactly one",
+                   before + " -> " + after);
+}
+
+void RunSteps(Checks& check, Case& c)
+{
+    CalendarDefinition& d = c.definition;
+    std::string& month = d.SeasonMonth;
+    std::string& day = d.SeasonDay;
+    std::string& first = d.FirstWeekDay;
+    const std::string& week = d.EnterNumbers[DaysPerWeekField];
+    const Module1& state = c.state;
+    for (std::uint8_t step : c.steps) {
+        const std::string monthBefore = month, dayBefore = day, firstBefore = first;
+        switch (step & 7) {
+        case 0:
+            MonthFieldRule(month, day, state);
+            check.That(RoundHalfEven(ReadNumber(month)) >= 1, "the month field rule leaves a month of 1 or more",
+                       month);
+            check.That(ReadNumber(month) <= std::max<int>(state.MonthCount, 1),
+                       "the month field rule leaves at most MonthCount", month);
+            check.That(ReadNumber(day) <= MonthLength(state, month), "the month field rule cuts the day", day);
+            break;
+        case 1:
+            DayFieldRule(month, day, state);
+            check.That(ReadNumber(day) <= MonthLength(state, month), "the day field rule cuts the day", day);
+            check.That(ReadNumber(day) != 0 || MonthLength(state, month) == 0, "the day field rule's zero test", day);
+            break;
+        case 2:
+            MonthUp(month, state);
+            CheckSpin(check, monthBefore, month, 1);
+            break;
+        case 3:
+            MonthDown(month);
+            CheckSpin(check, monthBefore, month, -1);
+            break;
+        case 4:
+            DayUp(month, day, state);
+            CheckSpin(check, dayBefore, day, 1);
+            break;
+        case 5:
+            DayDown(day);
+            CheckSpin(check, dayBefore, day, -1);
+            break;
+        case 6:
+            FirstWeekDayRule(first, week);
+            check.That(ReadNumber(first) <= ReadNumber(week), "the first weekday is at most the days per week", first);
+            check.That(ReadNumber(first) != 0 || ReadNumber(week) == 0, "the first-weekday zero test", first);
+            break;
+        default:
+            if (step & 8) {
+                FirstWeekDayUp(first, week);
+                CheckSpin(check, firstBefore, first, 1);
+            } else {
+                FirstWeekDayDown(first);
+                CheckSpin(check, firstBefore, first, -1);
+            }
+            break;
+        }
+    }
+}
+
+void CheckGeneration(Checks& check, Case& c)
+{
+    const CalendarDefinition& d = c.definition;
+    Module1& state = c.state;
+    int prompts = 0;
+    auto prompt = [&](int moon) {
+        ++prompts;
+        check.That(moon >= 1 && moon <= MaxMoons && state.CurrentMoon == moon, "the prompt asks for the current moon");
+        if (moon < 1 || moon > MaxMoons)
+            return;
+        MoonInfo& record = state.Moons[moon];
+        check.That(record.MoonName == d.List1[MoonNames][static_cast<std::size_t>(moon - 1)],
+                   "the prompted moon carries its name", record.MoonName);
+        if (c.dialogCancelled)
+            return;
+        MoonDataTexts texts = MoonDataFor(record);
+        const DialogTexts& typed = c.dialog[moon];
+        if (typed.cycle)
+            texts.cycle = *typed.cycle;
+        if (typed.month)
+            texts.month = *typed.month;
+        if (typed.day)
+            texts.day = *typed.day;
+        for (const std::string* text : {&texts.cycle, &texts.month, &texts.day})
+            CheckNumberReading(check, *text);
+        if (c.dialogRules) {
+            CycleFieldRule(texts.cycle, d.DaysPerYear);
+            check.That(ReadNumber(texts.cycle) != 0, "the cycle field's zero test", texts.cycle);
+            check.That(ReadNumber(texts.cycle) <= std::max(ReadNumber(d.DaysPerYear), 1.0),
+                       "the cycle is at most the days per year", texts.cycle);
+            MonthFieldRule(texts.month, texts.day, state);
+        }
+        StoreMoonData(record, texts);
+        check.That(record.DaysBetweenFull >= 1, "a stored cycle is at least 1");
+    };
+
+    const Module1 before = state;
+    CalendarDocument document;
+    const std::optional<std::string> refusal = GenerateCalendar(document, d, state, prompt);
+    const std::optional<std::string> expected = CheckDefinition(d);
+    check.That(refusal == expected, "generation refuses exactly what the definition check refuses", d.DaysPerYear);
+    if (refusal) {
+        check.That(prompts == 0 && document.Text().empty() && SameState(before, state),
+                   "a refused generation touches nothing");
+        return;
+    }
+    const int moons = static_cast<int>(std::min<std::size_t>(d.List1[MoonNames].size(), MaxMoons));
+    check.That(prompts == moons, "each moon is prompted for once");
+    check.That(state.CurrentMoon >= 0 && state.CurrentMoon <= MaxMoons, "CurrentMoon stays within the moons");
+    for (int i = 1; i <= moons; ++i)
+        check.That(state.Moons[i].PhaseDay >= 1
+                       && state.Moons[i].PhaseDay <= std::max<int>(1, state.Moons[i].DaysBetweenFull),
+                   "a moon's phase day stays within its cycle");
+    check.That(IsValidUtf8(document.Text()), "the document's text is UTF-8");
+
+    const std::string rtf = document.ToRtf();
+    check.That(std::all_of(rtf.begin(), rtf.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; }),
+               "the RTF is plain ASCII");
+    check.That(BracesBalance(rtf), "the RTF's braces balance");
+    const test::RtfReadBack back = test::ReadRtf(rtf);
+    check.That(back.wellFormed, "the RTF reads back well formed", back.error);
+    check.That(back.text == document.Text(), "the RTF reads back as exactly the document's text");
+}
+
+std::string Describe(const Case& c)
+{
+    auto q = [](const std::string& text) { return "\"" + Checks::Printable(text) + "\""; };
+    const CalendarDefinition& d = c.definition;
+    std::string out;
+    out += "days per year " + q(d.DaysPerYear) + ", count fields";
+    for (const std::string& count : d.EnterNumbers)
+        out += " " + q(count);
+    out += ", year name " + q(d.Text6) + ", first weekday " + q(d.FirstWeekDay) + ", season start " + q(d.SeasonMonth)
+        + "/" + q(d.SeasonDay) + "\n";
+    out += "checks: symbols " + std::to_string(d.ckb_moon_phases) + ", day of year " + std::to_string(d.DayOfTheYear)
+        + ", blank before month " + std::to_string(d.BlankBeforeMonth) + ", blank between weeks "
+        + std::to_string(d.BlankBetweenWeeks) + "\n";
+    out += "Tags: month lengths " + q(c.monthLengthTag) + ", week " + q(c.countTags[DaysPerWeekField]) + ", seasons "
+        + q(c.countTags[SeasonCountField]) + ", moons " + q(c.countTags[MoonCountField]) + "\n";
+    static const char* const listNames[] = {"day", "month", "season", "moon"};
+    for (int list = DayNames; list <= MoonNames; ++list) {
+        out += std::string(listNames[list]) + " names (" + std::to_string(d.List1[list].size()) + "):";
+        for (const std::string& name : d.List1[list])
+            out += " " + q(name);
+        out += "\n";
+    }
+    out += "MonthCount " + std::to_string(c.state.MonthCount) + ", DaysInMonth";
+    for (int m = 1; m <= MaxMonths; ++m)
+        out += " " + std::to_string(c.state.DaysInMonth[m]);
+    out += "\nmoons (month/day/phase/cycle):";
+    for (int i = 1; i <= MaxMoons; ++i) {
+        const MoonInfo& moon = c.state.Moons[i];
+        out += " " + std::to_string(moon.FullMonth) + "/" + std::to_string(moon.FullDay) + "/"
+            + std::to_string(moon.PhaseDay) + "/" + std::to_string(moon.DaysBetweenFull);
+    }
+    out += "\ndialog (cycle month day):";
+    auto dialogText = [&](const std::optional<std::string>& text) { return text ? q(*text) : std::string("-"); };
+    for (int i = 1; i <= MaxMoons; ++i)
+        out += " [" + dialogText(c.dialog[i].cycle) + " " + dialogText(c.dialog[i].month) + " "
+            + dialogText(c.dialog[i].day) + "]";
+    out += "\ncompletion written back " + std::to_string(c.writeBackCompletion) + ", count lists replace "
+        + std::to_string(c.countListsReplace) + ", dialog rules " + std::to_string(c.dialogRules)
+        + ", dialog cancelled " + std::to_string(c.dialogCancelled) + ", steps";
+    for (std::uint8_t step : c.steps)
+        out += " " + std::to_string(step);
+    return out + "\n";
+}
+
+} // namespace
+
+std::string RunCalendarCase(const std::uint8_t* data, std::size_t size)
+{
+    Case c = Decode(data, size);
+    Checks check;
+    const CalendarDefinition& d = c.definition;
+    for (const std::string* text : {&d.DaysPerYear, &d.EnterNumbers[0], &d.EnterNumbers[1], &d.EnterNumbers[2],
+                                    &d.EnterNumbers[3], &d.FirstWeekDay, &d.SeasonMonth, &d.SeasonDay})
+        CheckNumberReading(check, *text);
+    CheckCompletion(check, c);
+    CheckCountRules(check, c);
+    RunSteps(check, c);
+    CheckGeneration(check, c);
+    return check.Failure();
+}
+
+std::string DescribeCalendarCase(const std::uint8_t* data, std::size_t size)
+{
+    return Describe(Decode(data, size));
+}
+
+} // namespace tellurim::fuzz
