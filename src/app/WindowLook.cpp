@@ -1,5 +1,6 @@
 #include "WindowLook.h"
 
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPalette>
@@ -92,7 +93,8 @@ void LoadResources()
 {
     static const bool loaded = [] {
         InitProgramResources();
-        return true;
+        // The phase letters draw moons in the program's own "Moon Phases" font, installed or not.
+        return QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/MoonPhases.ttf")) >= 0;
     }();
     (void)loaded;
 }

@@ -32,7 +32,8 @@ void FitCaption(QWidget* widget, const QString& caption, int room);
 // left = (screen width - window width) / 2, top = (screen height - window height) / 2, outer size.
 void CentreOnScreen(QWidget* window);
 
-// Makes the program's resources (icon, font) available; safe to call more than once.
+// Makes the program's resources available: its icon, and its "Moon Phases" font registered with the
+// application. Needs the application object; safe to call more than once.
 void LoadResources();
 QIcon ProgramIcon();
 

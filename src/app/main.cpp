@@ -1,3 +1,4 @@
+#include "app/WindowLook.h"
 #include "model/Module1.h"
 #include "setup/Tellurim.h"
 
@@ -8,6 +9,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tellurim Calculator"));
     QApplication::setDesktopFileName(QStringLiteral("tellurim-calculator"));
+    tellurim::look::LoadResources();
 
     tellurim::Module1 state;
     tellurim::Tellurim setup(state);

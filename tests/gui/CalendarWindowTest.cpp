@@ -5,10 +5,11 @@
 #include "setup/Tellurim.h"
 
 #include <QClipboard>
+#include <QFontInfo>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QTextBlock>
-#include <QPlainTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,8 @@ TEST_F(Generate, RoundTrip)
     const auto formats = dayOne.textFormats();
     ASSERT_GE(formats.size(), 3);
     EXPECT_EQ(formats[1].format.fontFamilies().toStringList().value(0), QStringLiteral("Moon Phases"));
+    EXPECT_EQ(QFontInfo(formats[1].format.font()).family(), QStringLiteral("Moon Phases"))
+        << "drawn with the program's own font, not a substitute";
     EXPECT_EQ(formats[1].format.fontPointSize(), 18);
     const double dpi = window.screen()->logicalDotsPerInch();
     const auto tabs = dayOne.blockFormat().tabPositions();
