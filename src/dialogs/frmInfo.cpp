@@ -3,7 +3,7 @@
 #include "app/WindowLook.h"
 #include "dialogs/MoonDataRules.h"
 #include "setup/FieldEdit.h"
-#include "setup/FieldRules.h"
+#include "setup/MonthDayPair.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -77,29 +77,7 @@ frmInfo::frmInfo(Module1& state, std::string daysPerYear, QWidget* parent)
         CycleFieldRule(cycle, daysPerYear_);
         DrawText->setText(Q(cycle));
     });
-    connect(SeasonMonth, &FieldEdit::focusLost, this, [this] {
-        std::string month = S(SeasonMonth->text());
-        std::string day = S(SeasonDay->text());
-        MonthFieldRule(month, day, state_);
-        SeasonMonth->setText(Q(month));
-        SeasonDay->setText(Q(day));
-    });
-    connect(SeasonDay, &FieldEdit::focusLost, this, [this] {
-        std::string day = S(SeasonDay->text());
-        DayFieldRule(S(SeasonMonth->text()), day, state_);
-        SeasonDay->setText(Q(day));
-    });
-    auto spin = [this](QPushButton* button, FieldEdit* field, auto step) {
-        connect(button, &QPushButton::clicked, this, [field, step] {
-            std::string text = S(field->text());
-            step(text);
-            field->setText(Q(text));
-        });
-    };
-    spin(SeasonMonthUp, SeasonMonth, [this](std::string& t) { MonthUp(t, state_); });
-    spin(SeasonMonthDown, SeasonMonth, [](std::string& t) { MonthDown(t); });
-    spin(SeasonDayUp, SeasonDay, [this](std::string& t) { DayUp(S(SeasonMonth->text()), t, state_); });
-    spin(SeasonDayDown, SeasonDay, [](std::string& t) { DayDown(t); });
+    ConnectMonthDayPair({SeasonMonth, SeasonDay, SeasonMonthUp, SeasonMonthDown, SeasonDayUp, SeasonDayDown}, state_);
     connect(OK, &QPushButton::clicked, this, &frmInfo::OKClick);
     connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
 

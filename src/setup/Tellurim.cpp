@@ -7,6 +7,7 @@
 #include "setup/FieldEdit.h"
 #include "setup/FieldRules.h"
 #include "setup/MonthCompletion.h"
+#include "setup/MonthDayPair.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -177,24 +178,10 @@ void Tellurim::BuildControls()
     connect(EnterNumbers[1], &FieldEdit::focusLost, this, &Tellurim::CompleteDaysPerMonthClick);
     connect(CompleteDaysPerMonth, &QPushButton::clicked, this, &Tellurim::CompleteDaysPerMonthClick);
     connect(FirstWeekDay, &FieldEdit::focusLost, this, &Tellurim::FirstWeekDayLostFocus);
-    connect(SeasonMonth, &FieldEdit::focusLost, this, &Tellurim::SeasonMonthLostFocus);
-    connect(SeasonDay, &FieldEdit::focusLost, this, &Tellurim::SeasonDayLostFocus);
-
-    // Spin buttons: each reads its field afresh and writes the result back.
-    auto spin = [this](QPushButton* button, FieldEdit* field, auto step) {
-        connect(button, &QPushButton::clicked, this, [this, field, step] {
-            std::string text = S(field->text());
-            step(text);
-            field->setText(Q(text));
-        });
-    };
-    spin(FirstWeekDayUp, FirstWeekDay,
-         [this](std::string& t) { tellurim::FirstWeekDayUp(t, S(EnterNumbers[0]->text())); });
-    spin(FirstWeekDayDown, FirstWeekDay, [](std::string& t) { tellurim::FirstWeekDayDown(t); });
-    spin(SeasonMonthUp, SeasonMonth, [this](std::string& t) { MonthUp(t, state_); });
-    spin(SeasonMonthDown, SeasonMonth, [](std::string& t) { MonthDown(t); });
-    spin(SeasonDayUp, SeasonDay, [this](std::string& t) { DayUp(S(SeasonMonth->text()), t, state_); });
-    spin(SeasonDayDown, SeasonDay, [](std::string& t) { DayDown(t); });
+    ConnectMonthDayPair({SeasonMonth, SeasonDay, SeasonMonthUp, SeasonMonthDown, SeasonDayUp, SeasonDayDown}, state_);
+    ConnectSpinButton(FirstWeekDayUp, FirstWeekDay,
+                      [this](std::string& t) { tellurim::FirstWeekDayUp(t, S(EnterNumbers[0]->text())); });
+    ConnectSpinButton(FirstWeekDayDown, FirstWeekDay, [](std::string& t) { tellurim::FirstWeekDayDown(t); });
 
     connect(cbGenerate, &QPushButton::clicked, this, &Tellurim::GenerateClick);
 }
@@ -287,22 +274,6 @@ void Tellurim::FirstWeekDayLostFocus()
     std::string text = S(FirstWeekDay->text());
     FirstWeekDayRule(text, S(EnterNumbers[0]->text()));
     FirstWeekDay->setText(Q(text));
-}
-
-void Tellurim::SeasonMonthLostFocus()
-{
-    std::string month = S(SeasonMonth->text());
-    std::string day = S(SeasonDay->text());
-    MonthFieldRule(month, day, state_);
-    SeasonMonth->setText(Q(month));
-    SeasonDay->setText(Q(day));
-}
-
-void Tellurim::SeasonDayLostFocus()
-{
-    std::string day = S(SeasonDay->text());
-    DayFieldRule(S(SeasonMonth->text()), day, state_);
-    SeasonDay->setText(Q(day));
 }
 
 bool Tellurim::eventFilter(QObject* watched, QEvent* event)

@@ -48,8 +48,6 @@ private:
     void CountFieldLostFocus(int index);
     void CompleteDaysPerMonthClick();
     void FirstWeekDayLostFocus();
-    void SeasonMonthLostFocus();
-    void SeasonDayLostFocus();
     void Rename(int list);
     void GenerateClick();
 

@@ -18,19 +18,8 @@ using namespace tellurim::test;
 
 namespace {
 
-struct Generate : ::testing::Test
+struct Generate : SetupWindowFixture
 {
-    Module1 state;
-    Tellurim window{state};
-
-    void SetUp() override
-    {
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    }
-
-    QLineEdit* Field(const char* name) { return Find<QLineEdit>(&window, name); }
-
     // Clicks Generate with `answer` handling each moon dialog; returns the calendar window, if one opened.
     frmDisplayCalendar* ClickGenerate(std::function<void(QWidget*)> answer, std::vector<QString>* titles = nullptr)
     {

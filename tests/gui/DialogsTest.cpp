@@ -13,16 +13,13 @@ using namespace tellurim::test;
 
 namespace {
 
-struct Renaming : ::testing::Test
+struct Renaming : SetupWindowFixture
 {
-    Module1 state;
-    Tellurim window{state};
     QListWidget* days = nullptr;
 
     void SetUp() override
     {
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        SetupWindowFixture::SetUp();
         days = Find<QListWidget>(&window, "List1_0");
     }
 

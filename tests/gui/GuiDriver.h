@@ -9,6 +9,9 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "model/Module1.h"
+#include "setup/Tellurim.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -53,6 +56,21 @@ inline QStringList Items(QListWidget* list)
         items << list->item(row)->text();
     return items;
 }
+
+// A setup window, shown and active, on a fresh shared state.
+struct SetupWindowFixture : ::testing::Test
+{
+    Module1 state;
+    Tellurim window{state};
+
+    void SetUp() override
+    {
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    QLineEdit* Field(const char* name) { return Find<QLineEdit>(&window, name); }
+};
 
 // Answers the modal dialogs that open while `action` runs: `answer` is called with each new one, from a
 // timer inside the dialog's own event loop.

@@ -13,18 +13,8 @@ using namespace tellurim::test;
 
 namespace {
 
-struct SetupWindow : ::testing::Test
+struct SetupWindow : SetupWindowFixture
 {
-    Module1 state;
-    Tellurim window{state};
-
-    void SetUp() override
-    {
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    }
-
-    QLineEdit* Field(const char* name) { return Find<QLineEdit>(&window, name); }
     QListWidget* List(int i)
     {
         return Find<QListWidget>(&window, QStringLiteral("List1_%1").arg(i).toLatin1().constData());

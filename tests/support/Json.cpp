@@ -1,5 +1,7 @@
 #include "Json.h"
 
+#include "support/Utf8.h"
+
 #include <cstdlib>
 
 namespace tellurim::test {
@@ -141,25 +143,6 @@ private:
         return value;
     }
 
-    static void Utf8(std::string& out, unsigned cp)
-    {
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (cp >> 18));
-            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-    }
-
     std::string String()
     {
         ++i_; // opening quote
@@ -212,7 +195,7 @@ private:
                     else
                         Fail("bad surrogate pair");
                 }
-                Utf8(out, cp);
+                AppendUtf8(out, cp);
                 break;
             }
             default:
