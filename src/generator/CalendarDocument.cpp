@@ -95,12 +95,25 @@ void AppendUnicodeEscape(std::string& out, char32_t unit)
     out += '?';
 }
 
+// Whether a byte stands for itself in RTF: printable ASCII other than the three RTF delimiters.
+bool IsPlain(unsigned char c, bool fontName)
+{
+    return c >= 0x20 && c < 0x7F && c != '\\' && c != '{' && c != '}' && !(fontName && c == ';');
+}
+
 // Writes text that holds no paragraph end as RTF, so that every character stays text. In a font table
 // entry, ';' would end the name and is escaped too.
 void AppendEscaped(std::string& out, std::string_view s, bool fontName = false)
 {
     static const char hex[] = "0123456789abcdef";
     for (std::size_t i = 0; i < s.size();) {
+        std::size_t plain = i;
+        while (plain < s.size() && IsPlain(static_cast<unsigned char>(s[plain]), fontName))
+            ++plain;
+        out.append(s.data() + i, plain - i);
+        i = plain;
+        if (i == s.size())
+            break;
         unsigned char c = static_cast<unsigned char>(s[i]);
         if (c >= 0x80) {
             char32_t cp = 0xFFFD;
@@ -121,12 +134,11 @@ void AppendEscaped(std::string& out, std::string_view s, bool fontName = false)
             out += static_cast<char>(c);
         } else if (c == '\t') {
             out += "\\tab ";
-        } else if (c < 0x20 || c == 0x7F || (fontName && c == ';')) {
+        } else {
+            // Control characters, and ';' in a font name.
             out += "\\'";
             out += hex[c >> 4];
             out += hex[c & 0xF];
-        } else {
-            out += static_cast<char>(c);
         }
     }
 }

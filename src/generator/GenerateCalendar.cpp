@@ -14,12 +14,13 @@ const std::string Arial = "Arial";
 const std::string MoonPhasesFont = "Moon Phases";
 constexpr const char* LineEnd = "\r\n";
 
-// Entry `position` (from 1) of a name list, or the generated name when the list has no such entry.
-std::string NameAt(const std::vector<std::string>& list, long long position, const char* word)
+// Appends entry `position` (from 1) of a name list, or the generated name when the list has no such entry.
+void AppendName(std::string& out, const std::vector<std::string>& list, long long position, const char* word)
 {
     if (position >= 1 && position <= static_cast<long long>(list.size()))
-        return list[static_cast<std::size_t>(position - 1)];
-    return GeneratedName(word, position);
+        out += list[static_cast<std::size_t>(position - 1)];
+    else
+        out += GeneratedName(word, position);
 }
 
 void AppendDecimal(std::string& out, long long value)
@@ -139,8 +140,10 @@ std::optional<std::string> GenerateCalendar(CalendarDocument& document, const Ca
 
     document.Reserve(TextEstimate(definition, daysPerYear, moons, seasonOrder.size()),
                      symbolFont ? 2 * static_cast<std::size_t>(daysPerYear) + 8 : 8);
-    document.AppendText(NameAt(monthNames, 1, "Month"));
-    document.AppendText(LineEnd);
+    std::string rest;
+    AppendName(rest, monthNames, 1, "Month");
+    rest += LineEnd;
+    document.AppendText(rest);
 
     // The months that exist; days beyond their sum stay in the last of them.
     const int lastMonth = std::clamp<int>(state.MonthCount, 1, MaxMonths);
@@ -149,7 +152,6 @@ std::optional<std::string> GenerateCalendar(CalendarDocument& document, const Ca
     int month = 1;
     std::string numbers;
     std::string phases;
-    std::string rest;
     for (int d = 1; d <= daysPerYear; ++d) {
         phases.clear();
         for (int i = 1; i <= moons; ++i) {
@@ -172,10 +174,11 @@ std::optional<std::string> GenerateCalendar(CalendarDocument& document, const Ca
             document.AppendText(phases);
         }
 
-        rest = NameAt(dayNames, weekPosition, "Weekday");
+        rest.clear();
+        AppendName(rest, dayNames, weekPosition, "Weekday");
         for (; nextSeason < seasonOrder.size() && seasonOrder[nextSeason].first == d; ++nextSeason) {
             rest += "\tFirst Day Of ";
-            rest += NameAt(seasonNames, seasonOrder[nextSeason].second, "Season");
+            AppendName(rest, seasonNames, seasonOrder[nextSeason].second, "Season");
         }
         rest += LineEnd;
         ++weekPosition;
@@ -190,7 +193,7 @@ std::optional<std::string> GenerateCalendar(CalendarDocument& document, const Ca
             dayOfMonth = 1;
             if (definition.BlankBeforeMonth)
                 rest += LineEnd;
-            rest += NameAt(monthNames, month, "Month");
+            AppendName(rest, monthNames, month, "Month");
             rest += LineEnd;
         }
         document.AppendText(rest);
