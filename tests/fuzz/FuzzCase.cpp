@@ -339,12 +339,17 @@ private:
     std::string failure_;
 };
 
-// A text that is one number in its whole must read as the C library reads it, a magnitude beyond a double
-// giving the largest double.
+// Blanks, tabs and line feeds do not count wherever they stand. A text that is one number in its whole must
+// read as the C library reads it, a magnitude beyond a double giving the largest double.
 void CheckNumberReading(Checks& check, const std::string& text)
 {
     const double loose = ReadNumber(text);
     check.That(std::isfinite(loose), "ReadNumber gave no finite number", text);
+    std::string unblanked = text;
+    unblanked.erase(
+        std::remove_if(unblanked.begin(), unblanked.end(), [](char c) { return c == ' ' || c == '\t' || c == '\n'; }),
+        unblanked.end());
+    check.That(ReadNumber(unblanked) == loose, "blanks inside a number change its reading", text);
     const std::optional<double> strict = ReadWholeNumber(text);
     if (!strict)
         return;
@@ -483,6 +488,8 @@ void RunSteps(Checks& check, Case& c)
     const std::string& week = d.EnterNumbers[DaysPerWeekField];
     const Module1& state = c.state;
     for (std::uint8_t step : c.steps) {
+        const int index = MonthIndex(state, month);
+        check.That(index >= 1 && index <= MaxMonths, "a month field names a month of the table", month);
         const std::string monthBefore = month, dayBefore = day, firstBefore = first;
         switch (step & 7) {
         case 0:
