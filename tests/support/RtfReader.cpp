@@ -99,30 +99,24 @@ private:
 
     void AppendUtf8Char(char32_t cp, const GroupState& state)
     {
-        std::string piece;
-        AppendUtf8(piece, cp);
         if (state.fontTable) {
             if (state.fontEntry >= 0) {
                 if (out_.fonts.size() <= static_cast<std::size_t>(state.fontEntry))
                     out_.fonts.resize(state.fontEntry + 1);
-                out_.fonts[state.fontEntry] += piece;
+                AppendUtf8(out_.fonts[state.fontEntry], cp);
             }
             return;
         }
-        AppendText(piece, state);
-    }
-
-    void AppendText(const std::string& piece, const GroupState& state)
-    {
         paragraphHasContent_ = true;
-        out_.text += piece;
-        std::string fontName = state.font >= 0 && static_cast<std::size_t>(state.font) < out_.fonts.size()
-            ? out_.fonts[state.font]
-            : std::string("?");
-        if (out_.spans.empty() || out_.spans.back().font != fontName
-            || out_.spans.back().halfPoints != state.halfPoints)
-            out_.spans.push_back(RtfReadBack::Span{"", fontName, state.halfPoints});
-        out_.spans.back().text += piece;
+        AppendUtf8(out_.text, cp);
+        // A new span when the format changes; the font table is complete before the text starts.
+        if (out_.spans.empty() || spanFont_ != state.font || out_.spans.back().halfPoints != state.halfPoints) {
+            const bool known = state.font >= 0 && static_cast<std::size_t>(state.font) < out_.fonts.size();
+            out_.spans.push_back(RtfReadBack::Span{"", known ? out_.fonts[state.font] : std::string("?"),
+                                                   state.halfPoints});
+            spanFont_ = state.font;
+        }
+        AppendUtf8(out_.spans.back().text, cp);
     }
 
     void UnicodeUnit(long value, GroupState& state)
@@ -216,7 +210,7 @@ private:
         } else if (word == "tx" && hasNumber) {
             tabs_.push_back(number);
         } else if (word == "tab") {
-            AppendUtf8Char('\t', state);
+            AppendUtf8Char(U'\t', state);
         } else if (word == "u" && hasNumber) {
             UnicodeUnit(number, state);
         }
@@ -227,6 +221,7 @@ private:
     RtfReadBack out_;
     std::vector<long> tabs_;
     bool paragraphHasContent_ = false;
+    int spanFont_ = -1;
     int skip_ = 0;
     char32_t pendingHigh_ = 0;
 };
