@@ -1,7 +1,10 @@
 #include "CalendarDocument.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace tellurim {
 
@@ -82,35 +85,81 @@ void AppendValidUtf8(std::string& out, std::string_view s, std::size_t& escapes,
     }
 }
 
-void AppendNumber(std::string& out, long value)
+// The RTF being written: bytes go straight into a string sized ahead, which grows if ever it must.
+class RtfOut
 {
-    out += std::to_string(value);
-}
+public:
+    explicit RtfOut(std::size_t expected) { s_.resize(expected); }
 
-void AppendUnicodeEscape(std::string& out, char32_t unit)
+    void Put(const char* bytes, std::size_t n)
+    {
+        if (n > s_.size() - used_)
+            Grow(n);
+        std::memcpy(&s_[used_], bytes, n);
+        used_ += n;
+    }
+    void Put(std::string_view bytes) { Put(bytes.data(), bytes.size()); }
+    void Put(char c)
+    {
+        if (used_ == s_.size())
+            Grow(1);
+        s_[used_++] = c;
+    }
+    void Number(long value)
+    {
+        char buffer[24];
+        auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+        (void)ec;
+        Put(buffer, static_cast<std::size_t>(end - buffer));
+    }
+    std::string Take()
+    {
+        s_.resize(used_);
+        return std::move(s_);
+    }
+
+private:
+    void Grow(std::size_t n) { s_.resize(std::max(s_.size() * 2, used_ + n)); }
+
+    std::string s_;
+    std::size_t used_ = 0;
+};
+
+void AppendUnicodeEscape(RtfOut& out, char32_t unit)
 {
     // RTF writes \uN with N a signed 16-bit value, followed by one fallback character (\uc1).
-    out += "\\u";
-    AppendNumber(out, static_cast<long>(static_cast<std::int16_t>(static_cast<std::uint16_t>(unit))));
-    out += '?';
+    out.Put("\\u", 2);
+    out.Number(static_cast<long>(static_cast<std::int16_t>(static_cast<std::uint16_t>(unit))));
+    out.Put('?');
 }
 
 // Whether a byte stands for itself in RTF: printable ASCII other than the three RTF delimiters.
+struct PlainBytes
+{
+    bool table[256] = {};
+    constexpr PlainBytes()
+    {
+        for (int c = 0x20; c < 0x7F; ++c)
+            table[c] = c != '\\' && c != '{' && c != '}';
+    }
+};
+constexpr PlainBytes Plain;
+
 bool IsPlain(unsigned char c, bool fontName)
 {
-    return c >= 0x20 && c < 0x7F && c != '\\' && c != '{' && c != '}' && !(fontName && c == ';');
+    return Plain.table[c] && !(fontName && c == ';');
 }
 
 // Writes text that holds no paragraph end as RTF, so that every character stays text. In a font table
 // entry, ';' would end the name and is escaped too.
-void AppendEscaped(std::string& out, std::string_view s, bool fontName = false)
+void AppendEscaped(RtfOut& out, std::string_view s, bool fontName = false)
 {
     static const char hex[] = "0123456789abcdef";
     for (std::size_t i = 0; i < s.size();) {
         std::size_t plain = i;
         while (plain < s.size() && IsPlain(static_cast<unsigned char>(s[plain]), fontName))
             ++plain;
-        out.append(s.data() + i, plain - i);
+        out.Put(s.data() + i, plain - i);
         i = plain;
         if (i == s.size())
             break;
@@ -130,15 +179,14 @@ void AppendEscaped(std::string& out, std::string_view s, bool fontName = false)
         }
         ++i;
         if (c == '\\' || c == '{' || c == '}') {
-            out += '\\';
-            out += static_cast<char>(c);
+            out.Put('\\');
+            out.Put(static_cast<char>(c));
         } else if (c == '\t') {
-            out += "\\tab ";
+            out.Put("\\tab ", 5);
         } else {
             // Control characters, and ';' in a font name.
-            out += "\\'";
-            out += hex[c >> 4];
-            out += hex[c & 0xF];
+            const char escape[] = {'\\', '\'', hex[c >> 4], hex[c & 0xF]};
+            out.Put(escape, sizeof escape);
         }
     }
 }
@@ -205,32 +253,24 @@ void CalendarDocument::AppendText(std::string_view text)
 std::string CalendarDocument::ToRtf() const
 {
     std::string paragraphStart = "\\pard";
-    for (double stop : tabStops_) {
-        paragraphStart += "\\tx";
-        AppendNumber(paragraphStart, TabStopTwips(stop));
-    }
+    for (double stop : tabStops_)
+        paragraphStart += "\\tx" + std::to_string(TabStopTwips(stop));
     paragraphStart += ' ';
 
-    // An upper bound of the size, so that the RTF is written into one allocation: pages reserved and
-    // never written cost nothing.
-    constexpr std::size_t longestEscape = 9; // "\u-12345?"
-    constexpr std::size_t longestFormat = 32; // "\f123\fs36 "
-    std::size_t bound = 256 + paragraphStart.size() + text_.size() + escapes_ * longestEscape
-        + lineEnds_ * (paragraphStart.size() + 8) + runs_.size() * longestFormat;
-    for (const std::string& font : fonts_)
-        bound += 48 + font.size() * longestEscape;
-    std::string out;
-    out.reserve(bound);
-    out += "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl";
+    // The size to expect, so that the RTF is written in one go: "\tab " for most escapes, the paragraph
+    // start with each line end, a format change with each run.
+    RtfOut out(256 + paragraphStart.size() + text_.size() + escapes_ * 5 + lineEnds_ * (paragraphStart.size() + 5)
+               + runs_.size() * 12);
+    out.Put("{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl");
     for (std::size_t i = 0; i < fonts_.size(); ++i) {
         // Plain character set: without the font the letters still show as letters.
-        out += "{\\f";
-        AppendNumber(out, static_cast<long>(i));
-        out += "\\fnil\\fcharset0 ";
+        out.Put("{\\f");
+        out.Number(static_cast<long>(i));
+        out.Put("\\fnil\\fcharset0 ");
         AppendEscaped(out, fonts_[i], true);
-        out += ";}";
+        out.Put(";}");
     }
-    out += "}\n";
+    out.Put("}\n");
 
     std::size_t lastFont = fonts_.size();
     double lastSize = -1.0;
@@ -239,11 +279,11 @@ std::string CalendarDocument::ToRtf() const
     std::size_t paragraphEnd = text_.find("\r\n");
     for (std::size_t pos = 0; pos < text_.size();) {
         if (atParagraphStart) {
-            out += paragraphStart;
+            out.Put(paragraphStart);
             atParagraphStart = false;
         }
-        if (text_.compare(pos, 2, "\r\n") == 0) {
-            out += "\\par\n";
+        if (text_[pos] == '\r' && pos + 1 < text_.size() && text_[pos + 1] == '\n') {
+            out.Put("\\par\n", 5);
             atParagraphStart = true;
             pos += 2;
             continue;
@@ -252,11 +292,11 @@ std::string CalendarDocument::ToRtf() const
             ++run;
         const Run& current = runs_[run];
         if (current.font != lastFont || current.size != lastSize) {
-            out += "\\f";
-            AppendNumber(out, static_cast<long>(current.font));
-            out += "\\fs";
-            AppendNumber(out, std::lround(current.size * 2.0));
-            out += ' ';
+            out.Put("\\f", 2);
+            out.Number(static_cast<long>(current.font));
+            out.Put("\\fs", 3);
+            out.Number(std::lround(current.size * 2.0));
+            out.Put(' ');
             lastFont = current.font;
             lastSize = current.size;
         }
@@ -268,8 +308,8 @@ std::string CalendarDocument::ToRtf() const
         AppendEscaped(out, std::string_view(text_).substr(pos, end - pos));
         pos = end;
     }
-    out += "}";
-    return out;
+    out.Put('}');
+    return out.Take();
 }
 
 } // namespace tellurim

@@ -12,7 +12,7 @@ namespace {
 
 const std::string Arial = "Arial";
 const std::string MoonPhasesFont = "Moon Phases";
-constexpr const char* LineEnd = "\r\n";
+constexpr std::string_view LineEnd = "\r\n";
 
 // Appends entry `position` (from 1) of a name list, or the generated name when the list has no such entry.
 void AppendName(std::string& out, const std::vector<std::string>& list, long long position, const char* word)

@@ -52,7 +52,7 @@ void PrepareMoon(Module1& state, int moon, const std::vector<std::string>& moonN
     record.PhaseDay = static_cast<std::int16_t>(r == 0 ? 1 : cycle - r + 1);
 }
 
-const char* DailyStep(MoonInfo& moon, bool symbolFont)
+std::string_view DailyStep(MoonInfo& moon, bool symbolFont)
 {
     int cycle = Cycle(moon);
     const PhaseGlyph& glyph = PhaseGlyphs[PhaseSlot(moon.PhaseDay, cycle)];

@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tellurim {
@@ -15,8 +16,8 @@ using MoonPrompt = std::function<void(int moon)>;
 
 struct PhaseGlyph
 {
-    const char* letter; // a letter of the "Moon Phases" font
-    const char* picture; // the ASCII picture
+    std::string_view letter; // a letter of the "Moon Phases" font
+    std::string_view picture; // the ASCII picture
 };
 
 // Slots 1 to 8 (index 0 unused): slot 4 is the new moon, slot 8 the full moon.
@@ -35,6 +36,6 @@ long long DaysBefore(const Module1& state, long long month, long long day);
 void PrepareMoon(Module1& state, int moon, const std::vector<std::string>& moonNames, const MoonPrompt& prompt);
 
 // The symbol of the moon for the current day in the chosen form, then the moon moves on one day.
-const char* DailyStep(MoonInfo& moon, bool symbolFont);
+std::string_view DailyStep(MoonInfo& moon, bool symbolFont);
 
 } // namespace tellurim

@@ -133,6 +133,19 @@ TEST(CalendarDocument, AwkwardNamesStayText)
     }
 }
 
+TEST(CalendarDocument, RtfLongerThanExpectedStillComplete)
+{
+    // A font name counts nothing towards the size the writer expects, so this one makes it grow.
+    std::string longName;
+    for (int i = 0; i < 2000; ++i)
+        longName += "\xF0\x9F\x8C\x95{";
+    CalendarDocument document;
+    document.SetFontName(longName);
+    document.AppendText(longName);
+    ExpectReadsBackExactly(document);
+    EXPECT_EQ(ReadRtf(document.ToRtf()).fonts.back(), longName);
+}
+
 TEST(CalendarDocument, InvalidUtf8BecomesReplacementCharacters)
 {
     CalendarDocument document;

@@ -82,19 +82,19 @@ TEST(PhaseSlot, ShortAndLongCycles)
 TEST(DailyStep, GivesTheSymbolThenAdvances)
 {
     MoonInfo moon{"m", 1, 1, 1, 2};
-    EXPECT_STREQ(DailyStep(moon, false), "-");
+    EXPECT_EQ(DailyStep(moon, false), "-");
     EXPECT_EQ(moon.PhaseDay, 2);
-    EXPECT_STREQ(DailyStep(moon, true), "@");
+    EXPECT_EQ(DailyStep(moon, true), "@");
     EXPECT_EQ(moon.PhaseDay, 1);
 
     MoonInfo one{"m", 1, 1, 1, 1};
     for (int d = 0; d < 3; ++d)
-        EXPECT_STREQ(DailyStep(one, false), "(+)");
+        EXPECT_EQ(DailyStep(one, false), "(+)");
 
     MoonInfo eight{"m", 1, 1, 1, 8};
     std::string letters, pictures;
     for (int d = 0; d < 8; ++d)
-        letters += DailyStep(eight, true);
+        letters += std::string(DailyStep(eight, true));
     for (int d = 0; d < 8; ++d)
         pictures += std::string(DailyStep(eight, false)) + ' ';
     EXPECT_EQ(letters, "QTX0CGJ@");
@@ -127,7 +127,7 @@ TEST(PrepareMoon, RecordsOutsideTheRulesStayInRange)
     state.Moons[1] = MoonInfo{"", 1, 1, 0, -5};
     PrepareMoon(state, 1, {"a"}, nullptr);
     EXPECT_EQ(state.Moons[1].PhaseDay, 1);
-    EXPECT_STREQ(DailyStep(state.Moons[1], false), "(+)");
+    EXPECT_EQ(DailyStep(state.Moons[1], false), "(+)");
     EXPECT_EQ(state.Moons[1].PhaseDay, 1);
 
     state.Moons[1] = MoonInfo{"", 32767, 32767, 0, 32767};
