@@ -78,7 +78,8 @@ void CopyToClipboard(benchmark::State& bench)
     Largest y = LargestYear();
     frmDisplayCalendar window(y.state, y.definition, nullptr, [](int) {});
     window.show();
-    QTest::qWaitForWindowExposed(&window);
+    if (!QTest::qWaitForWindowExposed(&window))
+        bench.SkipWithError("the calendar window was not shown");
     auto* button = window.findChild<QPushButton*>(QStringLiteral("ToClipboard"));
     for (auto _ : bench)
         button->click();
