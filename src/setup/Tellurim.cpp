@@ -151,14 +151,14 @@ void Tellurim::BuildControls()
         {"Year Begins On Weekday:", 2910, 900, 3150, 375, true, nullptr},
     };
     for (int i = 0; i < 13; ++i) {
-        const auto& spec = labels[i];
-        auto* label = new QLabel(QLatin1String(spec.caption), this);
+        const auto& place = labels[i];
+        auto* label = new QLabel(QLatin1String(place.caption), this);
         label->setObjectName(QStringLiteral("Label1_%1").arg(i));
-        label->setGeometry(TwipsRect(spec.left, spec.top, spec.width, spec.height));
-        label->setAlignment((spec.right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        label->setGeometry(TwipsRect(place.left, place.top, place.width, place.height));
+        label->setAlignment((place.right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
         look::FitCaption(label, label->text(), label->width());
-        if (spec.buddy)
-            label->setBuddy(spec.buddy);
+        if (place.buddy)
+            label->setBuddy(place.buddy);
         label->lower(); // a caption wider than its box must not cover the fields
         Label1[static_cast<std::size_t>(i)] = label;
     }
