@@ -17,12 +17,13 @@ static void InitProgramResources()
 
 namespace tellurim::look {
 
-namespace {
 double LogicalDpi()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->logicalDotsPerInch() : 96.0;
 }
+
+namespace {
 
 QFont Font(const char* family, double points, bool bold)
 {

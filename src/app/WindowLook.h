@@ -13,6 +13,9 @@ class QWidget;
 // their layouts are given and the screen's pixels.
 namespace tellurim::look {
 
+// The screen's logical dots per inch (96 when there is no screen).
+double LogicalDpi();
+
 // Twips (1/1440 inch) as pixels at the screen's logical DPI, so the windows keep their proportions.
 int Twips(int twips);
 QRect TwipsRect(int left, int top, int width, int height);

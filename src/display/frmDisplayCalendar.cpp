@@ -10,10 +10,9 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMimeData>
-#include <QPushButton>
-#include <QScreen>
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTextDocument>
 
 namespace tellurim {
@@ -73,8 +72,7 @@ void frmDisplayCalendar::Form_Load(const CalendarDefinition& definition, MoonPro
     // Built off the widget, then handed to it whole.
     auto* view = new QTextDocument(Calendar);
     view->setDocumentLayout(new QPlainTextDocumentLayout(view));
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    FillTextDocument(*view, document_, screen ? screen->logicalDotsPerInch() : 96.0);
+    FillTextDocument(*view, document_, look::LogicalDpi());
     Calendar->setDocument(view);
 }
 
