@@ -1,6 +1,6 @@
-#include "app/WindowLook.h"
-#include "model/Module1.h"
-#include "setup/Tellurim.h"
+#include "gui/WindowLook.h"
+#include "core/model/Module1.h"
+#include "gui/Tellurim.h"
 
 #include <QApplication>
 

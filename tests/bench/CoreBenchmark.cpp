@@ -1,5 +1,5 @@
 // The largest year through generation and its RTF form. Run by hand, not by CI.
-#include "generator/GenerateCalendar.h"
+#include "core/generator/GenerateCalendar.h"
 
 #include <benchmark/benchmark.h>
 

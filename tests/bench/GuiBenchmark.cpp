@@ -1,6 +1,6 @@
 // The windows with the largest year, offscreen. Run by hand, not by CI.
-#include "display/frmDisplayCalendar.h"
-#include "setup/Tellurim.h"
+#include "gui/frmDisplayCalendar.h"
+#include "gui/Tellurim.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,4 +1,4 @@
-#include "generator/CalendarDocument.h"
+#include "core/generator/CalendarDocument.h"
 #include "support/RtfReader.h"
 
 #include <gtest/gtest.h>

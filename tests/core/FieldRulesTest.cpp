@@ -1,5 +1,5 @@
-#include "setup/FieldRules.h"
-#include "model/CalendarDefinition.h"
+#include "core/rules/FieldRules.h"
+#include "core/model/CalendarDefinition.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "generator/GenerateCalendar.h"
+#include "core/generator/GenerateCalendar.h"
 #include "support/RtfReader.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "model/CalendarDefinition.h"
-#include "model/Module1.h"
+#include "core/model/CalendarDefinition.h"
+#include "core/model/Module1.h"
 
 #include <gtest/gtest.h>
 

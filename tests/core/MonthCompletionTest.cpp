@@ -1,4 +1,4 @@
-#include "setup/MonthCompletion.h"
+#include "core/rules/MonthCompletion.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "dialogs/MoonDataRules.h"
+#include "core/rules/MoonDataRules.h"
 
 #include <gtest/gtest.h>
 

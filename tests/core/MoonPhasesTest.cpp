@@ -1,4 +1,4 @@
-#include "generator/MoonPhases.h"
+#include "core/generator/MoonPhases.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "model/NumberReading.h"
+#include "core/model/NumberReading.h"
 
 #include <gtest/gtest.h>
 

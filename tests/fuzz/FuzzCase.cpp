@@ -1,10 +1,10 @@
 #include "FuzzCase.h"
 
-#include "dialogs/MoonDataRules.h"
-#include "generator/GenerateCalendar.h"
-#include "model/NumberReading.h"
-#include "setup/FieldRules.h"
-#include "setup/MonthCompletion.h"
+#include "core/rules/MoonDataRules.h"
+#include "core/generator/GenerateCalendar.h"
+#include "core/model/NumberReading.h"
+#include "core/rules/FieldRules.h"
+#include "core/rules/MonthCompletion.h"
 #include "support/RtfReader.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "GuiDriver.h"
 
-#include "display/frmDisplayCalendar.h"
-#include "generator/GenerateCalendar.h"
-#include "setup/Tellurim.h"
+#include "gui/frmDisplayCalendar.h"
+#include "core/generator/GenerateCalendar.h"
+#include "gui/Tellurim.h"
 
 #include <QClipboard>
 #include <QFontInfo>

@@ -1,8 +1,8 @@
 #include "GuiDriver.h"
 
-#include "dialogs/frmInfo.h"
-#include "dialogs/frmText.h"
-#include "setup/Tellurim.h"
+#include "gui/frmInfo.h"
+#include "gui/frmText.h"
+#include "gui/Tellurim.h"
 
 #include <QScreen>
 

@@ -9,8 +9,8 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "model/Module1.h"
-#include "setup/Tellurim.h"
+#include "core/model/Module1.h"
+#include "gui/Tellurim.h"
 
 #include <gtest/gtest.h>
 

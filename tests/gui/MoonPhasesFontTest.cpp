@@ -1,6 +1,6 @@
 #include "GuiDriver.h"
 
-#include "app/WindowLook.h"
+#include "gui/WindowLook.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>

@@ -1,7 +1,7 @@
 #include "GuiDriver.h"
 
-#include "app/WindowLook.h"
-#include "setup/Tellurim.h"
+#include "gui/WindowLook.h"
+#include "gui/Tellurim.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -2,9 +2,9 @@
 
 #include "support/Json.h"
 
-#include "model/CalendarDefinition.h"
-#include "model/Module1.h"
-#include "setup/MonthCompletion.h"
+#include "core/model/CalendarDefinition.h"
+#include "core/model/Module1.h"
+#include "core/rules/MonthCompletion.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // completion, from a JSON file. Built with the tests only.
 #include "support/DefinitionJson.h"
 
-#include "generator/GenerateCalendar.h"
+#include "core/generator/GenerateCalendar.h"
 
 #include <fstream>
 #include <iostream>

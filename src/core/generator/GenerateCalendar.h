@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/generator/CalendarDocument.h"
+#include "core/generator/MoonPhases.h"
+#include "core/model/CalendarDefinition.h"
+#include "core/model/Module1.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tellurim {
+
+constexpr int MaxDaysPerYear = 32766;
+
+// Why the definition cannot be generated (the days per year do not round into 0..32766), or nothing.
+std::optional<std::string> CheckDefinition(const CalendarDefinition& definition);
+
+// The tab stops, in inches, of a calendar with `moons` moons in the plain or the day-of-year layout.
+std::vector<double> CalendarTabStops(int moons, bool dayOfTheYear);
+
+// The day of the year on which each season begins, slots 1..S (slot 0 unused); empty for no seasons.
+std::vector<long long> SeasonStarts(const CalendarDefinition& definition, const Module1& state, int daysPerYear);
+
+// Writes the whole calendar of the definition into the document, asking the prompt for each moon's data.
+// Returns the reason when the definition is refused (see CheckDefinition); the document and the shared
+// state are then untouched and no prompt is called.
+std::optional<std::string> GenerateCalendar(CalendarDocument& document, const CalendarDefinition& definition,
+                                            Module1& state, const MoonPrompt& prompt);
+
+} // namespace tellurim

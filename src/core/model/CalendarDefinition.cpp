@@ -1,0 +1,13 @@
+#include "core/model/CalendarDefinition.h"
+
+namespace tellurim {
+
+NameLists CalendarDefinition::DefaultNameLists()
+{
+    Module1 scratch;
+    NameLists lists;
+    ApplySetupDefaults(scratch, lists);
+    return lists;
+}
+
+} // namespace tellurim

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/model/Module1.h"
+
+#include <string>
+#include <vector>
+
+namespace tellurim {
+
+// The rules of the numeric fields, as functions on the fields' texts. Each reads the texts and the month
+// table afresh and corrects silently.
+
+// Digit key filter: whether a typed character may reach the field (digits and Backspace only).
+bool DigitKeyPasses(char32_t character);
+
+// A text that reads 0 (empty, "0", "00", or one that does not begin with a number) becomes "1".
+void ZeroTest(std::string& text);
+
+// The month of the month table that a month field's number stands for, rounded. Only pasting can bring a
+// month beyond the table: one below 1 stands for month 1, one above 25 for the last month, MonthCount.
+int MonthIndex(const Module1& state, const std::string& monthText);
+
+// The length of the month a month field names (see MonthIndex).
+int MonthLength(const Module1& state, const std::string& monthText);
+
+// Month field rule, when the month field loses the focus: zero test, at most MonthCount, at least 1, then
+// the day field cut to the length of that month.
+void MonthFieldRule(std::string& month, std::string& day, const Module1& state);
+
+// Day field rule, when the day field loses the focus: zero test, then at most the length of the month.
+void DayFieldRule(const std::string& month, std::string& day, const Module1& state);
+
+// The spin buttons of a month and day pair. An empty field counts as 0; there is no zero test.
+void MonthUp(std::string& month, const Module1& state);
+void MonthDown(std::string& month);
+void DayUp(const std::string& month, std::string& day, const Module1& state);
+void DayDown(std::string& day);
+
+// First-weekday rule, when the field loses the focus: zero test, then a number above the days per week
+// makes the field a copy of the days-per-week text, as it stands.
+void FirstWeekDayRule(std::string& firstWeekDay, const std::string& daysPerWeek);
+void FirstWeekDayUp(std::string& firstWeekDay, const std::string& daysPerWeek);
+void FirstWeekDayDown(std::string& firstWeekDay);
+
+struct CountRuleResult
+{
+    bool acted = false; // false: the text equals the Tag and nothing changes
+    std::vector<std::string> names; // the rebuilt name list
+};
+
+// Count field rule for the days per week (0), seasons (2) and moons (3): when the text differs from the
+// Tag, the Tag takes the text and the list is rebuilt with numbered names; for the moons, moons 1 to the
+// count receive the moon defaults. A moon count above 10 is cut to 10, in the text too. Counts beyond
+// the 16-bit range are held within it.
+CountRuleResult CountFieldRule(int index, std::string& text, std::string& tag, Module1& state);
+
+// The word of the generated names of a count field's list: "Weekday", "Month", "Season", "Moon".
+const char* GeneratedNameWord(int index);
+
+} // namespace tellurim

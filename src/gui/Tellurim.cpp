@@ -1,0 +1,330 @@
+#include "gui/Tellurim.h"
+
+#include "gui/WindowLook.h"
+#include "gui/frmText.h"
+#include "gui/frmDisplayCalendar.h"
+#include "core/generator/GenerateCalendar.h"
+#include "gui/widgets/FieldEdit.h"
+#include "core/rules/FieldRules.h"
+#include "core/rules/MonthCompletion.h"
+#include "gui/widgets/MonthDayPair.h"
+
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace tellurim {
+
+using look::Q;
+using look::S;
+using look::TwipsRect;
+
+Tellurim::Tellurim(Module1& state, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    , state_(state)
+{
+    setObjectName(QStringLiteral("Tellurim"));
+    setWindowTitle(QStringLiteral("Tellurim Calculator"));
+    setWindowIcon(look::ProgramIcon());
+    look::ApplyWindowColour(this);
+    setFont(look::LabelFont());
+    setFixedSize(look::Twips(8400), look::Twips(7305));
+    BuildControls();
+    SetTabOrder();
+    Form_Load();
+    DaysPerYear->setFocus(Qt::OtherFocusReason);
+    DaysPerYear->selectAll(); // its select-all on focus, for the focus it has when the window opens
+}
+
+Tellurim::~Tellurim() = default;
+
+void Tellurim::Form_Load()
+{
+    look::CentreOnScreen(this);
+    NameLists lists;
+    ApplySetupDefaults(state_, lists);
+    for (int i = 0; i < 4; ++i)
+        SetList(i, lists[static_cast<std::size_t>(i)]);
+}
+
+FieldEdit* Tellurim::NewField(const char* name, const char* text, QRect place)
+{
+    auto* field = new FieldEdit(this);
+    field->setObjectName(QLatin1String(name));
+    field->setFont(look::FieldFont());
+    field->setText(QLatin1String(text));
+    field->setGeometry(place);
+    return field;
+}
+
+QPushButton* Tellurim::NewSpinButton(const char* name, const char* caption, int left, int top)
+{
+    auto* button = new QPushButton(QLatin1String(caption), this);
+    button->setObjectName(QLatin1String(name));
+    button->setFont(look::SpinButtonFont());
+    button->setGeometry(TwipsRect(left, top, 180, 210));
+    button->setFocusPolicy(Qt::ClickFocus); // takes the focus when clicked, skipped by Tab
+    button->setAutoDefault(false);
+    return button;
+}
+
+void Tellurim::BuildControls()
+{
+    DaysPerYear = NewField("DaysPerYear", "360", TwipsRect(2070, 90, 735, 330));
+    EnterNumbers[1] = NewField("EnterNumbers1", "30", TwipsRect(2070, 495, 4830, 330));
+    EnterNumbers[0] = NewField("EnterNumbers0", "7", TwipsRect(2070, 900, 735, 330));
+    EnterNumbers[3] = NewField("EnterNumbers3", "1", TwipsRect(2070, 1305, 735, 330));
+    EnterNumbers[2] = NewField("EnterNumbers2", "4", TwipsRect(2070, 1710, 735, 330));
+    Text6 = NewField("Text6", "", TwipsRect(2070, 2115, 2175, 330));
+    FirstWeekDay = NewField("FirstWeekDay", "1", TwipsRect(6075, 960, 570, 330));
+    SeasonMonth = NewField("SeasonMonth", "1", TwipsRect(6210, 1725, 570, 330));
+    SeasonDay = NewField("SeasonDay", "1", TwipsRect(7605, 1740, 570, 330));
+    for (FieldEdit* field : {FirstWeekDay, SeasonMonth, SeasonDay}) {
+        field->setMaxLength(4);
+        field->setDigitFilter(true);
+    }
+
+    FirstWeekDayUp = NewSpinButton("FirstWeekDayUp", "+", 6645, 900);
+    FirstWeekDayDown = NewSpinButton("FirstWeekDayDown", "-", 6645, 1110);
+    SeasonMonthUp = NewSpinButton("SeasonMonthUp", "+", 6795, 1665);
+    SeasonMonthDown = NewSpinButton("SeasonMonthDown", "-", 6795, 1890);
+    SeasonDayUp = NewSpinButton("SeasonDayUp", "+", 8175, 1680);
+    SeasonDayDown = NewSpinButton("SeasonDayDown", "-", 8175, 1890);
+
+    const int listLeft[4] = {120, 1800, 3600, 5520};
+    for (int i = 0; i < 4; ++i) {
+        auto* list = new QListWidget(this);
+        list->setObjectName(QStringLiteral("List1_%1").arg(i));
+        list->setFont(look::FieldFont());
+        list->setSelectionMode(QAbstractItemView::SingleSelection);
+        list->setGeometry(TwipsRect(listLeft[i], 3240, 1335, 1860));
+        list->installEventFilter(this);
+        connect(list, &QListWidget::itemDoubleClicked, this, [this, i] { Rename(i); });
+        List1[static_cast<std::size_t>(i)] = list;
+    }
+
+    auto newCheckBox = [this](const char* name, const char* caption, int top) {
+        auto* box = new QCheckBox(QLatin1String(caption), this);
+        box->setObjectName(QLatin1String(name));
+        box->setGeometry(TwipsRect(135, top, 4290, 405));
+        look::FitCaption(box, box->text(), look::Twips(4290) - look::Twips(360));
+        return box;
+    };
+    BlankBetweenWeeks = newCheckBox("BlankBetweenWeeks", "Blank Line Between Weeks", 5265);
+    BlankBeforeMonth = newCheckBox("BlankBeforeMonth", "Blank Line Before New Month", 5610);
+    DayOfTheYear = newCheckBox("DayOfTheYear", "Display Day of the Year", 5955);
+    ckb_moon_phases = newCheckBox("ckb_moon_phases", "Use Moon Phases Font", 6315);
+
+    cbGenerate = new QPushButton(QStringLiteral("Generate"), this);
+    cbGenerate->setObjectName(QStringLiteral("cbGenerate"));
+    cbGenerate->setFont(look::BigButtonFont());
+    cbGenerate->setGeometry(TwipsRect(60, 6780, 1995, 420));
+    cbGenerate->setAutoDefault(false);
+
+    CompleteDaysPerMonth = new QPushButton(QStringLiteral("&Complete"), this);
+    CompleteDaysPerMonth->setObjectName(QStringLiteral("CompleteDaysPerMonth"));
+    CompleteDaysPerMonth->setFont(look::SpinButtonFont());
+    CompleteDaysPerMonth->setGeometry(TwipsRect(5850, 495, 870, 330));
+    CompleteDaysPerMonth->hide();
+
+    const struct
+    {
+        const char* caption;
+        int left, top, width, height;
+        bool right;
+        QWidget* buddy;
+    } labels[13] = {
+        {"Days Per &Year", 270, 45, 1755, 375, true, DaysPerYear},
+        {"Days Per &Month", 90, 450, 1965, 375, true, EnterNumbers[1]},
+        {"Days Per &Week", 135, 855, 1860, 375, true, EnterNumbers[0]},
+        {"# M&oons", 990, 1260, 1020, 375, true, EnterNumbers[3]},
+        {"# &Seasons", 765, 1665, 1245, 375, true, EnterNumbers[2]},
+        {"&Name of Year", 360, 2070, 1635, 375, true, Text6},
+        {"Day Names", 75, 2835, 1395, 375, false, nullptr},
+        {"Month Names", 1800, 2835, 1650, 375, false, nullptr},
+        {"Season Names", 3525, 2835, 1785, 375, false, nullptr},
+        {"Moon Names", 5445, 2835, 1560, 375, false, nullptr},
+        {"Day:", 6990, 1695, 600, 360, true, nullptr},
+        {"1st Season Begins Month:", 3045, 1695, 3150, 375, true, nullptr},
+        {"Year Begins On Weekday:", 2910, 900, 3150, 375, true, nullptr},
+    };
+    for (int i = 0; i < 13; ++i) {
+        const auto& place = labels[i];
+        auto* label = new QLabel(QLatin1String(place.caption), this);
+        label->setObjectName(QStringLiteral("Label1_%1").arg(i));
+        label->setGeometry(TwipsRect(place.left, place.top, place.width, place.height));
+        label->setAlignment((place.right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        look::FitCaption(label, label->text(), label->width());
+        if (place.buddy)
+            label->setBuddy(place.buddy);
+        label->lower(); // a caption wider than its box must not cover the fields
+        Label1[static_cast<std::size_t>(i)] = label;
+    }
+
+    hint_ = new QLabel(this);
+    hint_->setObjectName(QStringLiteral("hint"));
+    hint_->setFont(look::FieldFont());
+    hint_->setWordWrap(true);
+    hint_->setStyleSheet(QStringLiteral("color: #6b1010;"));
+    hint_->setGeometry(TwipsRect(2160, 6760, 6150, 480));
+    hint_->setAccessibleName(QStringLiteral("Hint"));
+
+    // Focus-loss rules.
+    for (int i : {0, 2, 3})
+        connect(EnterNumbers[static_cast<std::size_t>(i)], &FieldEdit::focusLost, this,
+                [this, i] { CountFieldLostFocus(i); });
+    connect(EnterNumbers[1], &FieldEdit::focusLost, this, &Tellurim::CompleteDaysPerMonthClick);
+    connect(CompleteDaysPerMonth, &QPushButton::clicked, this, &Tellurim::CompleteDaysPerMonthClick);
+    connect(FirstWeekDay, &FieldEdit::focusLost, this, &Tellurim::FirstWeekDayLostFocus);
+    ConnectMonthDayPair({SeasonMonth, SeasonDay, SeasonMonthUp, SeasonMonthDown, SeasonDayUp, SeasonDayDown}, state_);
+    ConnectSpinButton(FirstWeekDayUp, FirstWeekDay,
+                      [this](std::string& t) { tellurim::FirstWeekDayUp(t, S(EnterNumbers[0]->text())); });
+    ConnectSpinButton(FirstWeekDayDown, FirstWeekDay, [](std::string& t) { tellurim::FirstWeekDayDown(t); });
+
+    connect(cbGenerate, &QPushButton::clicked, this, &Tellurim::GenerateClick);
+}
+
+void Tellurim::SetTabOrder()
+{
+    QWidget* order[]
+        = {DaysPerYear, EnterNumbers[1], EnterNumbers[0], FirstWeekDay,      EnterNumbers[3],  EnterNumbers[2],
+           SeasonMonth, SeasonDay,       Text6,           BlankBetweenWeeks, BlankBeforeMonth, DayOfTheYear,
+           cbGenerate,  ckb_moon_phases, List1[0],        List1[1],          List1[2],         List1[3]};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i)
+        setTabOrder(order[i], order[i + 1]);
+}
+
+CalendarDefinition Tellurim::Definition() const
+{
+    CalendarDefinition d;
+    d.DaysPerYear = S(DaysPerYear->text());
+    for (std::size_t i = 0; i < 4; ++i)
+        d.EnterNumbers[i] = S(EnterNumbers[i]->text());
+    d.Text6 = S(Text6->text());
+    d.FirstWeekDay = S(FirstWeekDay->text());
+    d.SeasonMonth = S(SeasonMonth->text());
+    d.SeasonDay = S(SeasonDay->text());
+    d.ckb_moon_phases = ckb_moon_phases->isChecked();
+    d.DayOfTheYear = DayOfTheYear->isChecked();
+    d.BlankBeforeMonth = BlankBeforeMonth->isChecked();
+    d.BlankBetweenWeeks = BlankBetweenWeeks->isChecked();
+    for (std::size_t i = 0; i < 4; ++i) {
+        d.List1[i].clear();
+        d.List1[i].reserve(static_cast<std::size_t>(List1[i]->count()));
+        for (int row = 0; row < List1[i]->count(); ++row)
+            d.List1[i].push_back(S(List1[i]->item(row)->text()));
+    }
+    return d;
+}
+
+QString Tellurim::Hint() const
+{
+    return hint_->text();
+}
+
+void Tellurim::ShowHint(const std::string& why)
+{
+    hint_->setText(Q(why));
+}
+
+void Tellurim::SetList(int list, const std::vector<std::string>& names)
+{
+    QListWidget* widget = List1[static_cast<std::size_t>(list)];
+    QStringList items;
+    items.reserve(static_cast<qsizetype>(names.size()));
+    for (const std::string& name : names)
+        items.append(Q(name));
+    widget->clear();
+    widget->addItems(items);
+}
+
+void Tellurim::CountFieldLostFocus(int index)
+{
+    FieldEdit* field = EnterNumbers[static_cast<std::size_t>(index)];
+    std::string text = S(field->text());
+    CountRuleResult result = CountFieldRule(index, text, tags_[static_cast<std::size_t>(index)], state_);
+    if (!result.acted)
+        return;
+    if (Q(text) != field->text())
+        field->setText(Q(text));
+    SetList(index, result.names);
+}
+
+void Tellurim::CompleteDaysPerMonthClick()
+{
+    CompletionResult result = CompleteMonthLengths(S(DaysPerYear->text()), S(EnterNumbers[1]->text()), tags_[1],
+                                                   state_.DaysInMonth, state_.MonthCount);
+    if (result.outcome == CompletionResult::Outcome::Unchanged)
+        return;
+    EnterNumbers[1]->setText(Q(result.text));
+    tags_[1] = result.tag;
+    if (result.outcome == CompletionResult::Outcome::Refused) {
+        ShowHint(result.why);
+        return;
+    }
+    ShowHint({});
+    ApplyCompletion(result, state_);
+    SetList(MonthNames, result.names);
+}
+
+void Tellurim::FirstWeekDayLostFocus()
+{
+    std::string text = S(FirstWeekDay->text());
+    FirstWeekDayRule(text, S(EnterNumbers[0]->text()));
+    FirstWeekDay->setText(Q(text));
+}
+
+bool Tellurim::eventFilter(QObject* watched, QEvent* event)
+{
+    // From the keyboard, F2 or Enter on a list entry renames it as a double-click does.
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        for (int i = 0; i < 4; ++i) {
+            if (watched == List1[static_cast<std::size_t>(i)]
+                && (key == Qt::Key_F2 || key == Qt::Key_Return || key == Qt::Key_Enter)) {
+                Rename(i);
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Tellurim::Rename(int list)
+{
+    QListWidget* widget = List1[static_cast<std::size_t>(list)];
+    const int row = widget->currentRow();
+    if (row < 0 || !widget->item(row)->isSelected())
+        return;
+    state_.TextBuffer = S(widget->item(row)->text());
+    if (!nameDialog_)
+        nameDialog_ = new frmText(state_, this);
+    nameDialog_->exec();
+    if (nameDialog_->ClosedByCloseBox()) {
+        nameDialog_->deleteLater();
+        nameDialog_ = nullptr;
+    }
+    if (state_.TextBuffer.empty())
+        return;
+    delete widget->takeItem(row);
+    widget->insertItem(row, Q(state_.TextBuffer));
+    widget->setCurrentRow(row);
+}
+
+void Tellurim::GenerateClick()
+{
+    CalendarDefinition definition = Definition();
+    if (std::optional<std::string> why = CheckDefinition(definition)) {
+        ShowHint(*why);
+        DaysPerYear->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    ShowHint({});
+    hide();
+    auto* calendar = new frmDisplayCalendar(state_, definition, this);
+    calendar->show();
+}
+
+} // namespace tellurim

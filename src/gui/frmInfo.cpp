@@ -1,0 +1,132 @@
+#include "gui/frmInfo.h"
+
+#include "gui/WindowLook.h"
+#include "core/rules/MoonDataRules.h"
+#include "gui/widgets/FieldEdit.h"
+#include "gui/widgets/MonthDayPair.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+namespace tellurim {
+
+using look::Q;
+using look::S;
+using look::TwipsRect;
+
+frmInfo::frmInfo(Module1& state, std::string daysPerYear, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    , state_(state)
+    , daysPerYear_(std::move(daysPerYear))
+{
+    setObjectName(QStringLiteral("frmInfo"));
+    setAttribute(Qt::WA_QuitOnClose, false);
+    look::ApplyWindowColour(this);
+    setFont(look::LabelFont());
+    setFixedSize(look::Twips(4875), look::Twips(1545));
+
+    auto newLabel = [this](const char* name, const char* caption, QRect place, Qt::Alignment align) {
+        auto* label = new QLabel(QLatin1String(caption), this);
+        label->setObjectName(QLatin1String(name));
+        label->setGeometry(place);
+        label->setAlignment(align | Qt::AlignVCenter);
+        look::FitCaption(label, label->text(), label->width());
+        label->lower();
+        return label;
+    };
+    auto newField = [this](const char* name, QRect place, int maxLength) {
+        auto* field = new FieldEdit(this);
+        field->setObjectName(QLatin1String(name));
+        field->setFont(look::FieldFont());
+        field->setGeometry(place);
+        field->setDigitFilter(true);
+        if (maxLength > 0)
+            field->setMaxLength(maxLength);
+        return field;
+    };
+
+    newLabel("Label1_0", "# Days Between Full:", TwipsRect(75, 45, 2535, 375), Qt::AlignLeft);
+    DrawText = newField("DrawText", TwipsRect(2625, 75, 810, 345), 0);
+    newLabel("Label1_11", "1st Full Moon Month:", TwipsRect(60, 510, 2550, 375), Qt::AlignRight);
+    SeasonMonth = newField("SeasonMonth", TwipsRect(2640, 555, 570, 345), 4);
+    SeasonMonthUp = NewButton("SeasonMonthUp", "+", TwipsRect(3210, 480, 180, 225));
+    SeasonMonthDown = NewButton("SeasonMonthDown", "-", TwipsRect(3210, 705, 180, 225));
+    newLabel("Label1_10", "Day:", TwipsRect(3420, 510, 600, 375), Qt::AlignRight);
+    SeasonDay = newField("SeasonDay", TwipsRect(4035, 555, 570, 345), 4);
+    SeasonDayUp = NewButton("SeasonDayUp", "+", TwipsRect(4605, 495, 180, 225));
+    SeasonDayDown = NewButton("SeasonDayDown", "-", TwipsRect(4605, 705, 180, 225));
+    for (QPushButton* spin : {SeasonMonthUp, SeasonMonthDown, SeasonDayUp, SeasonDayDown}) {
+        spin->setFont(look::SpinButtonFont());
+        spin->setFocusPolicy(Qt::ClickFocus);
+    }
+
+    OK = NewButton("OK", "Aye", TwipsRect(45, 1050, 1095, 450));
+    OK->setFont(look::BigButtonFont());
+    OK->setDefault(true);
+    Cancel = NewButton("Cancel", "Nay", TwipsRect(1215, 1050, 1095, 450));
+    Cancel->setFont(look::BigButtonFont());
+
+    setTabOrder(DrawText, SeasonMonth);
+    setTabOrder(SeasonMonth, SeasonDay);
+    setTabOrder(SeasonDay, OK);
+    setTabOrder(OK, Cancel);
+
+    connect(DrawText, &FieldEdit::focusLost, this, [this] {
+        std::string cycle = S(DrawText->text());
+        CycleFieldRule(cycle, daysPerYear_);
+        DrawText->setText(Q(cycle));
+    });
+    ConnectMonthDayPair({SeasonMonth, SeasonDay, SeasonMonthUp, SeasonMonthDown, SeasonDayUp, SeasonDayDown}, state_);
+    connect(OK, &QPushButton::clicked, this, &frmInfo::OKClick);
+    connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    Form_Load();
+}
+
+QPushButton* frmInfo::NewButton(const char* name, const char* caption, QRect place)
+{
+    auto* button = new QPushButton(QLatin1String(caption), this);
+    button->setObjectName(QLatin1String(name));
+    button->setGeometry(place);
+    button->setAutoDefault(false);
+    return button;
+}
+
+void frmInfo::Form_Load()
+{
+    look::CentreOnScreen(this);
+    const MoonInfo& moon = state_.Moons[static_cast<std::size_t>(state_.CurrentMoon)];
+    setWindowTitle(Q(MoonDataCaption(moon)));
+    const MoonDataTexts texts = MoonDataFor(moon);
+    SeasonMonth->setText(Q(texts.month));
+    SeasonDay->setText(Q(texts.day));
+    DrawText->setText(Q(texts.cycle));
+    DrawText->setFocus(Qt::OtherFocusReason);
+    DrawText->selectAll(); // its select-all on focus, for the focus it has when the dialog opens
+}
+
+void frmInfo::OKClick()
+{
+    // Enter reaches here without moving the focus, so the field being edited is stored as typed.
+    StoreMoonData(state_.Moons[static_cast<std::size_t>(state_.CurrentMoon)],
+                  MoonDataTexts{S(DrawText->text()), S(SeasonMonth->text()), S(SeasonDay->text())});
+    accept();
+}
+
+void frmInfo::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept(); // Nay is not bound to Escape
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void frmInfo::Prompt(Module1& state, const std::string& daysPerYear, QWidget* parent)
+{
+    frmInfo dialog(state, daysPerYear, parent);
+    dialog.exec();
+}
+
+} // namespace tellurim

@@ -1,0 +1,97 @@
+#include "gui/frmText.h"
+
+#include "gui/WindowLook.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace tellurim {
+
+using look::Q;
+using look::S;
+using look::TwipsRect;
+
+namespace {
+constexpr int NameLength = 40;
+}
+
+frmText::frmText(Module1& state, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    , state_(state)
+{
+    setObjectName(QStringLiteral("frmText"));
+    setWindowTitle(QStringLiteral("Enter Text"));
+    setAttribute(Qt::WA_QuitOnClose, false);
+    look::ApplyWindowColour(this);
+    setFixedSize(look::Twips(5040), look::Twips(960));
+
+    DrawText = new QLineEdit(this);
+    DrawText->setObjectName(QStringLiteral("DrawText"));
+    DrawText->setMaxLength(NameLength);
+    DrawText->setGeometry(TwipsRect(45, 45, 4950, 375));
+
+    OK = new QPushButton(QStringLiteral("Aye"), this);
+    OK->setObjectName(QStringLiteral("OK"));
+    OK->setFont(look::BigButtonFont());
+    OK->setGeometry(TwipsRect(45, 450, 1095, 450));
+    OK->setDefault(true);
+
+    Cancel = new QPushButton(QStringLiteral("Nay"), this);
+    Cancel->setObjectName(QStringLiteral("Cancel"));
+    Cancel->setFont(look::BigButtonFont());
+    Cancel->setGeometry(TwipsRect(1185, 450, 1095, 450));
+    Cancel->setAutoDefault(false);
+
+    setTabOrder(DrawText, OK);
+    setTabOrder(OK, Cancel);
+
+    connect(OK, &QPushButton::clicked, this, [this] {
+        state_.TextBuffer = S(DrawText->text());
+        accept();
+    });
+    connect(Cancel, &QPushButton::clicked, this, [this] {
+        state_.TextBuffer.clear();
+        reject();
+    });
+    Form_Load();
+}
+
+void frmText::Form_Load()
+{
+    look::CentreOnScreen(this);
+    DrawText->setText(Q(state_.TextBuffer));
+    DrawText->setSelection(0, NameLength);
+}
+
+void frmText::Form_Activate()
+{
+    DrawText->setText(Q(state_.TextBuffer));
+    DrawText->setSelection(0, NameLength);
+    DrawText->setFocus(Qt::OtherFocusReason);
+}
+
+void frmText::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    Form_Activate();
+}
+
+void frmText::closeEvent(QCloseEvent* event)
+{
+    // The close box: TextBuffer keeps the name the caller put there, so nothing changes.
+    closedByCloseBox_ = true;
+    QDialog::closeEvent(event);
+}
+
+void frmText::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept(); // Nay is not bound to Escape
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace tellurim

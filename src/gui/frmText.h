@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/model/Module1.h"
+
+#include <QDialog>
+
+class QLineEdit;
+class QPushButton;
+
+namespace tellurim {
+
+// The name entry dialog: retypes one name, handed in and out through TextBuffer. Aye and Nay hide it
+// and keep it (with its place on the screen); its close box leaves TextBuffer alone and the caller
+// destroys it.
+class frmText : public QDialog
+{
+    Q_OBJECT
+
+public:
+    frmText(Module1& state, QWidget* parent);
+
+    bool ClosedByCloseBox() const { return closedByCloseBox_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void Form_Load();
+    void Form_Activate();
+
+    Module1& state_;
+    QLineEdit* DrawText = nullptr;
+    QPushButton* OK = nullptr;
+    QPushButton* Cancel = nullptr;
+    bool closedByCloseBox_ = false;
+};
+
+} // namespace tellurim
