@@ -43,14 +43,20 @@ public:
     // A tab stop in 1/1440 inch, as the RTF form writes it.
     static long TabStopTwips(double inches);
 
-private:
+    // Where a format begins: from byte `begin` of the text on, font `font` of Fonts() at `size` points.
     struct Run
     {
         std::size_t begin;
         std::size_t font;
         double size;
     };
+    const std::vector<Run>& Runs() const { return runs_; }
+    const std::vector<std::string>& Fonts() const { return fonts_; }
+    // Bytes of the text that RTF writes as more than themselves, and the CRs among them.
+    std::size_t EscapeBytes() const { return escapes_; }
+    std::size_t LineEnds() const { return lineEnds_; }
 
+private:
     std::size_t FontIndex(const std::string& name);
 
     std::string text_;
