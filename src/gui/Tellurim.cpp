@@ -1,12 +1,9 @@
 #include "gui/Tellurim.h"
 
 #include "gui/WindowLook.h"
-#include "gui/frmText.h"
 #include "gui/frmDisplayCalendar.h"
-#include "core/generator/GenerateCalendar.h"
+#include "gui/frmText.h"
 #include "gui/widgets/FieldEdit.h"
-#include "core/rules/FieldRules.h"
-#include "core/rules/MonthCompletion.h"
 #include "gui/widgets/MonthDayPair.h"
 
 #include <QCheckBox>
@@ -23,7 +20,7 @@ using look::TwipsRect;
 
 Tellurim::Tellurim(Module1& state, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
-    , state_(state)
+    , form_(state)
 {
     setObjectName(QStringLiteral("Tellurim"));
     setWindowTitle(QStringLiteral("Tellurim Calculator"));
@@ -32,30 +29,24 @@ Tellurim::Tellurim(Module1& state, QWidget* parent)
     setFont(look::LabelFont());
     setFixedSize(look::Twips(8400), look::Twips(7305));
     BuildControls();
+    BuildLabels();
     SetTabOrder();
-    Form_Load();
+    Wire();
+    look::CentreOnScreen(this);
+    ShowForm();
     DaysPerYear->setFocus(Qt::OtherFocusReason);
     DaysPerYear->selectAll(); // its select-all on focus, for the focus it has when the window opens
 }
 
 Tellurim::~Tellurim() = default;
 
-void Tellurim::Form_Load()
-{
-    look::CentreOnScreen(this);
-    NameLists lists;
-    ApplySetupDefaults(state_, lists);
-    for (int i = 0; i < 4; ++i)
-        SetList(i, lists[static_cast<std::size_t>(i)]);
-}
-
-FieldEdit* Tellurim::NewField(const char* name, const char* text, QRect place)
+FieldEdit* Tellurim::NewField(SetupField which, const char* name, QRect place)
 {
     auto* field = new FieldEdit(this);
     field->setObjectName(QLatin1String(name));
     field->setFont(look::FieldFont());
-    field->setText(QLatin1String(text));
     field->setGeometry(place);
+    fields_[static_cast<std::size_t>(which)] = field;
     return field;
 }
 
@@ -72,15 +63,15 @@ QPushButton* Tellurim::NewSpinButton(const char* name, const char* caption, int 
 
 void Tellurim::BuildControls()
 {
-    DaysPerYear = NewField("DaysPerYear", "360", TwipsRect(2070, 90, 735, 330));
-    EnterNumbers[1] = NewField("EnterNumbers1", "30", TwipsRect(2070, 495, 4830, 330));
-    EnterNumbers[0] = NewField("EnterNumbers0", "7", TwipsRect(2070, 900, 735, 330));
-    EnterNumbers[3] = NewField("EnterNumbers3", "1", TwipsRect(2070, 1305, 735, 330));
-    EnterNumbers[2] = NewField("EnterNumbers2", "4", TwipsRect(2070, 1710, 735, 330));
-    Text6 = NewField("Text6", "", TwipsRect(2070, 2115, 2175, 330));
-    FirstWeekDay = NewField("FirstWeekDay", "1", TwipsRect(6075, 960, 570, 330));
-    SeasonMonth = NewField("SeasonMonth", "1", TwipsRect(6210, 1725, 570, 330));
-    SeasonDay = NewField("SeasonDay", "1", TwipsRect(7605, 1740, 570, 330));
+    DaysPerYear = NewField(SetupField::DaysPerYear, "DaysPerYear", TwipsRect(2070, 90, 735, 330));
+    EnterNumbers[1] = NewField(SetupField::DaysPerMonth, "EnterNumbers1", TwipsRect(2070, 495, 4830, 330));
+    EnterNumbers[0] = NewField(SetupField::DaysPerWeek, "EnterNumbers0", TwipsRect(2070, 900, 735, 330));
+    EnterNumbers[3] = NewField(SetupField::Moons, "EnterNumbers3", TwipsRect(2070, 1305, 735, 330));
+    EnterNumbers[2] = NewField(SetupField::Seasons, "EnterNumbers2", TwipsRect(2070, 1710, 735, 330));
+    Text6 = NewField(SetupField::YearName, "Text6", TwipsRect(2070, 2115, 2175, 330));
+    FirstWeekDay = NewField(SetupField::FirstWeekDay, "FirstWeekDay", TwipsRect(6075, 960, 570, 330));
+    SeasonMonth = NewField(SetupField::SeasonMonth, "SeasonMonth", TwipsRect(6210, 1725, 570, 330));
+    SeasonDay = NewField(SetupField::SeasonDay, "SeasonDay", TwipsRect(7605, 1740, 570, 330));
     for (FieldEdit* field : {FirstWeekDay, SeasonMonth, SeasonDay}) {
         field->setMaxLength(4);
         field->setDigitFilter(true);
@@ -100,8 +91,6 @@ void Tellurim::BuildControls()
         list->setFont(look::FieldFont());
         list->setSelectionMode(QAbstractItemView::SingleSelection);
         list->setGeometry(TwipsRect(listLeft[i], 3240, 1335, 1860));
-        list->installEventFilter(this);
-        connect(list, &QListWidget::itemDoubleClicked, this, [this, i] { Rename(i); });
         List1[static_cast<std::size_t>(i)] = list;
     }
 
@@ -129,6 +118,17 @@ void Tellurim::BuildControls()
     CompleteDaysPerMonth->setGeometry(TwipsRect(5850, 495, 870, 330));
     CompleteDaysPerMonth->hide();
 
+    hint_ = new QLabel(this);
+    hint_->setObjectName(QStringLiteral("hint"));
+    hint_->setFont(look::FieldFont());
+    hint_->setWordWrap(true);
+    hint_->setStyleSheet(QStringLiteral("color: #6b1010;"));
+    hint_->setGeometry(TwipsRect(2160, 6760, 6150, 480));
+    hint_->setAccessibleName(QStringLiteral("Hint"));
+}
+
+void Tellurim::BuildLabels()
+{
     const struct
     {
         const char* caption;
@@ -162,27 +162,32 @@ void Tellurim::BuildControls()
         label->lower(); // a caption wider than its box must not cover the fields
         Label1[static_cast<std::size_t>(i)] = label;
     }
+}
 
-    hint_ = new QLabel(this);
-    hint_->setObjectName(QStringLiteral("hint"));
-    hint_->setFont(look::FieldFont());
-    hint_->setWordWrap(true);
-    hint_->setStyleSheet(QStringLiteral("color: #6b1010;"));
-    hint_->setGeometry(TwipsRect(2160, 6760, 6150, 480));
-    hint_->setAccessibleName(QStringLiteral("Hint"));
+void Tellurim::Wire()
+{
+    // Each field's rule runs when it loses the focus to another control.
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        const auto field = static_cast<SetupField>(i);
+        if (field == SetupField::SeasonMonth || field == SetupField::SeasonDay)
+            continue; // the month and day pair below
+        connect(fields_[i], &FieldEdit::focusLost, this,
+                [this, field] { Act([field](SetupForm& f) { f.LostFocus(field); }); });
+    }
+    ConnectMonthDayPair({SeasonMonth, SeasonDay, SeasonMonthUp, SeasonMonthDown, SeasonDayUp, SeasonDayDown},
+                        [this](MonthDayAction action) { Act([action](SetupForm& f) { f.SeasonStart(action); }); });
+    const std::pair<QPushButton*, SetupButton> buttons[] = {{FirstWeekDayUp, SetupButton::FirstWeekDayUp},
+                                                            {FirstWeekDayDown, SetupButton::FirstWeekDayDown},
+                                                            {CompleteDaysPerMonth, SetupButton::CompleteDaysPerMonth}};
+    for (const auto& [button, which] : buttons)
+        connect(button, &QPushButton::clicked, this,
+                [this, which = which] { Act([which](SetupForm& f) { f.Click(which); }); });
 
-    // Focus-loss rules.
-    for (int i : {0, 2, 3})
-        connect(EnterNumbers[static_cast<std::size_t>(i)], &FieldEdit::focusLost, this,
-                [this, i] { CountFieldLostFocus(i); });
-    connect(EnterNumbers[1], &FieldEdit::focusLost, this, &Tellurim::CompleteDaysPerMonthClick);
-    connect(CompleteDaysPerMonth, &QPushButton::clicked, this, &Tellurim::CompleteDaysPerMonthClick);
-    connect(FirstWeekDay, &FieldEdit::focusLost, this, &Tellurim::FirstWeekDayLostFocus);
-    ConnectMonthDayPair({SeasonMonth, SeasonDay, SeasonMonthUp, SeasonMonthDown, SeasonDayUp, SeasonDayDown}, state_);
-    ConnectSpinButton(FirstWeekDayUp, FirstWeekDay,
-                      [this](std::string& t) { tellurim::FirstWeekDayUp(t, S(EnterNumbers[0]->text())); });
-    ConnectSpinButton(FirstWeekDayDown, FirstWeekDay, [](std::string& t) { tellurim::FirstWeekDayDown(t); });
-
+    for (int i = 0; i < 4; ++i) {
+        QListWidget* list = List1[static_cast<std::size_t>(i)];
+        list->installEventFilter(this);
+        connect(list, &QListWidget::itemDoubleClicked, this, [this, i] { Rename(i); });
+    }
     connect(cbGenerate, &QPushButton::clicked, this, &Tellurim::GenerateClick);
 }
 
@@ -196,84 +201,58 @@ void Tellurim::SetTabOrder()
         setTabOrder(order[i], order[i + 1]);
 }
 
-CalendarDefinition Tellurim::Definition() const
+void Tellurim::CopyControls(CalendarDefinition& d) const
 {
-    CalendarDefinition d;
-    d.DaysPerYear = S(DaysPerYear->text());
-    for (std::size_t i = 0; i < 4; ++i)
-        d.EnterNumbers[i] = S(EnterNumbers[i]->text());
-    d.Text6 = S(Text6->text());
-    d.FirstWeekDay = S(FirstWeekDay->text());
-    d.SeasonMonth = S(SeasonMonth->text());
-    d.SeasonDay = S(SeasonDay->text());
+    for (std::size_t i = 0; i < fields_.size(); ++i)
+        FieldText(d, static_cast<SetupField>(i)) = S(fields_[i]->text());
     d.ckb_moon_phases = ckb_moon_phases->isChecked();
     d.DayOfTheYear = DayOfTheYear->isChecked();
     d.BlankBeforeMonth = BlankBeforeMonth->isChecked();
     d.BlankBetweenWeeks = BlankBetweenWeeks->isChecked();
-    for (std::size_t i = 0; i < 4; ++i) {
-        d.List1[i].clear();
-        d.List1[i].reserve(static_cast<std::size_t>(List1[i]->count()));
-        for (int row = 0; row < List1[i]->count(); ++row)
-            d.List1[i].push_back(S(List1[i]->item(row)->text()));
+}
+
+void Tellurim::ShowForm()
+{
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        const QString text = Q(form_.Text(static_cast<SetupField>(i)));
+        if (fields_[i]->text() != text)
+            fields_[i]->setText(text);
     }
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (shownListRevisions_[i] == form_.ListRevision(static_cast<int>(i)) && List1[i]->count() > 0)
+            continue;
+        shownListRevisions_[i] = form_.ListRevision(static_cast<int>(i));
+        QListWidget* widget = List1[i];
+        const int row = widget->currentRow();
+        QStringList items;
+        items.reserve(static_cast<qsizetype>(form_.Definition().List1[i].size()));
+        for (const std::string& name : form_.Definition().List1[i])
+            items.append(Q(name));
+        widget->clear();
+        widget->addItems(items);
+        if (row >= 0 && row < widget->count())
+            widget->setCurrentRow(row);
+    }
+    hint_->setText(Q(form_.Hint()));
+}
+
+void Tellurim::Act(const std::function<void(SetupForm&)>& operation)
+{
+    CopyControls(form_.Definition());
+    operation(form_);
+    ShowForm();
+}
+
+CalendarDefinition Tellurim::Definition() const
+{
+    CalendarDefinition d = form_.Definition();
+    CopyControls(d);
     return d;
 }
 
 QString Tellurim::Hint() const
 {
     return hint_->text();
-}
-
-void Tellurim::ShowHint(const std::string& why)
-{
-    hint_->setText(Q(why));
-}
-
-void Tellurim::SetList(int list, const std::vector<std::string>& names)
-{
-    QListWidget* widget = List1[static_cast<std::size_t>(list)];
-    QStringList items;
-    items.reserve(static_cast<qsizetype>(names.size()));
-    for (const std::string& name : names)
-        items.append(Q(name));
-    widget->clear();
-    widget->addItems(items);
-}
-
-void Tellurim::CountFieldLostFocus(int index)
-{
-    FieldEdit* field = EnterNumbers[static_cast<std::size_t>(index)];
-    std::string text = S(field->text());
-    CountRuleResult result = CountFieldRule(index, text, tags_[static_cast<std::size_t>(index)], state_);
-    if (!result.acted)
-        return;
-    if (Q(text) != field->text())
-        field->setText(Q(text));
-    SetList(index, result.names);
-}
-
-void Tellurim::CompleteDaysPerMonthClick()
-{
-    CompletionResult result = CompleteMonthLengths(S(DaysPerYear->text()), S(EnterNumbers[1]->text()), tags_[1],
-                                                   state_.DaysInMonth, state_.MonthCount);
-    if (result.outcome == CompletionResult::Outcome::Unchanged)
-        return;
-    EnterNumbers[1]->setText(Q(result.text));
-    tags_[1] = result.tag;
-    if (result.outcome == CompletionResult::Outcome::Refused) {
-        ShowHint(result.why);
-        return;
-    }
-    ShowHint({});
-    ApplyCompletion(result, state_);
-    SetList(MonthNames, result.names);
-}
-
-void Tellurim::FirstWeekDayLostFocus()
-{
-    std::string text = S(FirstWeekDay->text());
-    FirstWeekDayRule(text, S(EnterNumbers[0]->text()));
-    FirstWeekDay->setText(Q(text));
 }
 
 bool Tellurim::eventFilter(QObject* watched, QEvent* event)
@@ -296,34 +275,28 @@ void Tellurim::Rename(int list)
 {
     QListWidget* widget = List1[static_cast<std::size_t>(list)];
     const int row = widget->currentRow();
-    if (row < 0 || !widget->item(row)->isSelected())
+    if (row < 0 || !widget->item(row)->isSelected() || !form_.BeginRename(list, row))
         return;
-    state_.TextBuffer = S(widget->item(row)->text());
     if (!nameDialog_)
-        nameDialog_ = new frmText(state_, this);
+        nameDialog_ = new frmText(form_.State(), this);
     nameDialog_->exec();
     if (nameDialog_->ClosedByCloseBox()) {
         nameDialog_->deleteLater();
         nameDialog_ = nullptr;
     }
-    if (state_.TextBuffer.empty())
-        return;
-    delete widget->takeItem(row);
-    widget->insertItem(row, Q(state_.TextBuffer));
-    widget->setCurrentRow(row);
+    Act([list, row](SetupForm& f) { f.EndRename(list, row); });
 }
 
 void Tellurim::GenerateClick()
 {
-    CalendarDefinition definition = Definition();
-    if (std::optional<std::string> why = CheckDefinition(definition)) {
-        ShowHint(*why);
-        DaysPerYear->setFocus(Qt::OtherFocusReason);
+    bool accepted = false;
+    Act([&accepted](SetupForm& f) { accepted = f.Generate(); });
+    if (!accepted) {
+        Field(form_.FocusAfterRefusal())->setFocus(Qt::OtherFocusReason);
         return;
     }
-    ShowHint({});
     hide();
-    auto* calendar = new frmDisplayCalendar(state_, definition, this);
+    auto* calendar = new frmDisplayCalendar(form_.State(), form_.Definition(), this);
     calendar->show();
 }
 

@@ -1,9 +1,9 @@
 #include "gui/frmDisplayCalendar.h"
 
+#include "core/generator/GenerateCalendar.h"
+#include "gui/CalendarTextDocument.h"
 #include "gui/WindowLook.h"
 #include "gui/frmInfo.h"
-#include "gui/CalendarTextDocument.h"
-#include "core/generator/GenerateCalendar.h"
 
 #include <QClipboard>
 #include <QCloseEvent>

@@ -1,7 +1,6 @@
 #include "gui/frmInfo.h"
 
 #include "gui/WindowLook.h"
-#include "core/rules/MoonDataRules.h"
 #include "gui/widgets/FieldEdit.h"
 #include "gui/widgets/MonthDayPair.h"
 
@@ -17,8 +16,7 @@ using look::TwipsRect;
 
 frmInfo::frmInfo(Module1& state, std::string daysPerYear, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
-    , state_(state)
-    , daysPerYear_(std::move(daysPerYear))
+    , form_(state, std::move(daysPerYear))
 {
     setObjectName(QStringLiteral("frmInfo"));
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -72,12 +70,10 @@ frmInfo::frmInfo(Module1& state, std::string daysPerYear, QWidget* parent)
     setTabOrder(SeasonDay, OK);
     setTabOrder(OK, Cancel);
 
-    connect(DrawText, &FieldEdit::focusLost, this, [this] {
-        std::string cycle = S(DrawText->text());
-        CycleFieldRule(cycle, daysPerYear_);
-        DrawText->setText(Q(cycle));
-    });
-    ConnectMonthDayPair({SeasonMonth, SeasonDay, SeasonMonthUp, SeasonMonthDown, SeasonDayUp, SeasonDayDown}, state_);
+    connect(DrawText, &FieldEdit::focusLost, this,
+            [this] { Act([](MoonDataForm& f) { f.LostFocus(MoonDataField::Cycle); }); });
+    ConnectMonthDayPair({SeasonMonth, SeasonDay, SeasonMonthUp, SeasonMonthDown, SeasonDayUp, SeasonDayDown},
+                        [this](MonthDayAction action) { Act([action](MoonDataForm& f) { f.FirstFullMoon(action); }); });
     connect(OK, &QPushButton::clicked, this, &frmInfo::OKClick);
     connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -96,12 +92,8 @@ QPushButton* frmInfo::NewButton(const char* name, const char* caption, QRect pla
 void frmInfo::Form_Load()
 {
     look::CentreOnScreen(this);
-    const MoonInfo& moon = state_.Moons[static_cast<std::size_t>(state_.CurrentMoon)];
-    setWindowTitle(Q(MoonDataCaption(moon)));
-    const MoonDataTexts texts = MoonDataFor(moon);
-    SeasonMonth->setText(Q(texts.month));
-    SeasonDay->setText(Q(texts.day));
-    DrawText->setText(Q(texts.cycle));
+    setWindowTitle(Q(form_.Caption()));
+    ShowFields();
     DrawText->setFocus(Qt::OtherFocusReason);
     DrawText->selectAll(); // its select-all on focus, for the focus it has when the dialog opens
 }
@@ -109,9 +101,33 @@ void frmInfo::Form_Load()
 void frmInfo::OKClick()
 {
     // Enter reaches here without moving the focus, so the field being edited is stored as typed.
-    StoreMoonData(state_.Moons[static_cast<std::size_t>(state_.CurrentMoon)],
-                  MoonDataTexts{S(DrawText->text()), S(SeasonMonth->text()), S(SeasonDay->text())});
+    Act([](MoonDataForm& f) { f.Aye(); });
     accept();
+}
+
+void frmInfo::CopyFields()
+{
+    form_.Text(MoonDataField::Cycle) = S(DrawText->text());
+    form_.Text(MoonDataField::Month) = S(SeasonMonth->text());
+    form_.Text(MoonDataField::Day) = S(SeasonDay->text());
+}
+
+void frmInfo::ShowFields()
+{
+    const std::pair<FieldEdit*, MoonDataField> fields[]
+        = {{DrawText, MoonDataField::Cycle}, {SeasonMonth, MoonDataField::Month}, {SeasonDay, MoonDataField::Day}};
+    for (const auto& [field, which] : fields) {
+        const QString text = Q(form_.Text(which));
+        if (field->text() != text)
+            field->setText(text);
+    }
+}
+
+void frmInfo::Act(const std::function<void(MoonDataForm&)>& operation)
+{
+    CopyFields();
+    operation(form_);
+    ShowFields();
 }
 
 void frmInfo::keyPressEvent(QKeyEvent* event)

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/model/Module1.h"
+#include "core/rules/MoonDataForm.h"
 
 #include <QDialog>
 
+#include <functional>
 #include <string>
 
 class QLabel;
@@ -34,11 +36,15 @@ private:
     void OKClick();
     QPushButton* NewButton(const char* name, const char* caption, QRect place);
 
-    Module1& state_;
-    std::string daysPerYear_;
-    FieldEdit* DrawText = nullptr;
-    FieldEdit* SeasonMonth = nullptr;
-    FieldEdit* SeasonDay = nullptr;
+    // Copies the fields into the form, runs `operation` on it, and shows the fields as the form holds them.
+    void Act(const std::function<void(MoonDataForm&)>& operation);
+    void CopyFields();
+    void ShowFields();
+
+    MoonDataForm form_;
+    FieldEdit* DrawText = nullptr; // the days between full moons
+    FieldEdit* SeasonMonth = nullptr; // the month of the first full moon
+    FieldEdit* SeasonDay = nullptr; // its day
     QPushButton* SeasonMonthUp = nullptr;
     QPushButton* SeasonMonthDown = nullptr;
     QPushButton* SeasonDayUp = nullptr;

@@ -2,6 +2,8 @@
 
 #include "gui/WindowLook.h"
 
+#include "core/rules/SetupForm.h"
+
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -12,10 +14,6 @@ namespace tellurim {
 using look::Q;
 using look::S;
 using look::TwipsRect;
-
-namespace {
-constexpr int NameLength = 40;
-}
 
 frmText::frmText(Module1& state, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)

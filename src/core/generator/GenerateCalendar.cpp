@@ -50,14 +50,6 @@ std::size_t TextEstimate(const CalendarDefinition& definition, int days, int moo
 
 } // namespace
 
-std::optional<std::string> CheckDefinition(const CalendarDefinition& definition)
-{
-    std::optional<std::int16_t> days = RoundTo16(ReadNumber(definition.DaysPerYear));
-    if (!days || *days < 0 || *days > MaxDaysPerYear)
-        return "The days per year must be a number from 0 to 32766.";
-    return std::nullopt;
-}
-
 std::vector<double> CalendarTabStops(int moons, bool dayOfTheYear)
 {
     // The day numbers, one stop per moon 0.6 inch apart, and the weekday's stop 1.6 inches beyond.

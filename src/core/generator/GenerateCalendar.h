@@ -4,17 +4,13 @@
 #include "core/generator/MoonPhases.h"
 #include "core/model/CalendarDefinition.h"
 #include "core/model/Module1.h"
+#include "core/rules/DefinitionCheck.h"
 
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace tellurim {
-
-constexpr int MaxDaysPerYear = 32766;
-
-// Why the definition cannot be generated (the days per year do not round into 0..32766), or nothing.
-std::optional<std::string> CheckDefinition(const CalendarDefinition& definition);
 
 // The tab stops, in inches, of a calendar with `moons` moons in the plain or the day-of-year layout.
 std::vector<double> CalendarTabStops(int moons, bool dayOfTheYear);

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "core/model/Module1.h"
+#include "core/rules/MonthDayFields.h"
 
 #include <functional>
-#include <string>
 
 class QPushButton;
 
@@ -11,11 +10,8 @@ namespace tellurim {
 
 class FieldEdit;
 
-// Connects a spin button: each click reads the field's text afresh, steps it and writes the result back.
-void ConnectSpinButton(QPushButton* button, FieldEdit* field, std::function<void(std::string&)> step);
-
-// A month field and a day field with their four spin buttons, kept within the month table by the month
-// field rule, the day field rule and the spin buttons — on the setup window and in the moon data dialog.
+// A month field and a day field with their four spin buttons, on the setup window and in the moon data
+// dialog.
 struct MonthDayPair
 {
     FieldEdit* month;
@@ -25,6 +21,9 @@ struct MonthDayPair
     QPushButton* dayUp;
     QPushButton* dayDown;
 };
-void ConnectMonthDayPair(const MonthDayPair& pair, const Module1& state);
+
+// Sends each focus loss and each spin button click of the pair to `act`, which applies it to the window's
+// form and shows the result.
+void ConnectMonthDayPair(const MonthDayPair& pair, const std::function<void(MonthDayAction)>& act);
 
 } // namespace tellurim

@@ -1,0 +1,174 @@
+#include "core/rules/SetupForm.h"
+
+#include "core/rules/DefinitionCheck.h"
+#include "core/rules/FieldRules.h"
+#include "core/rules/MonthCompletion.h"
+#include "core/rules/MonthDayFields.h"
+
+namespace tellurim {
+
+SetupForm::SetupForm(Module1& state)
+    : state_(state)
+    , tags_(definition_.EnterNumbers)
+{
+    NameLists lists;
+    ApplySetupDefaults(state_, lists);
+    definition_.List1 = std::move(lists);
+}
+
+std::string& FieldText(CalendarDefinition& d, SetupField field)
+{
+    switch (field) {
+    case SetupField::DaysPerYear:
+        return d.DaysPerYear;
+    case SetupField::DaysPerMonth:
+        return d.EnterNumbers[DaysPerMonthField];
+    case SetupField::DaysPerWeek:
+        return d.EnterNumbers[DaysPerWeekField];
+    case SetupField::FirstWeekDay:
+        return d.FirstWeekDay;
+    case SetupField::Moons:
+        return d.EnterNumbers[MoonCountField];
+    case SetupField::Seasons:
+        return d.EnterNumbers[SeasonCountField];
+    case SetupField::SeasonMonth:
+        return d.SeasonMonth;
+    case SetupField::SeasonDay:
+        return d.SeasonDay;
+    case SetupField::YearName:
+        break;
+    }
+    return d.Text6;
+}
+
+std::string& SetupForm::Text(SetupField field)
+{
+    return FieldText(definition_, field);
+}
+
+const std::string& SetupForm::Text(SetupField field) const
+{
+    return FieldText(const_cast<CalendarDefinition&>(definition_), field);
+}
+
+void SetupForm::SetList(int list, std::vector<std::string> names)
+{
+    definition_.List1[static_cast<std::size_t>(list)] = std::move(names);
+    ++listRevisions_[static_cast<std::size_t>(list)];
+}
+
+void SetupForm::LostFocus(SetupField field)
+{
+    CalendarDefinition& d = definition_;
+    switch (field) {
+    case SetupField::DaysPerMonth:
+        CompleteDaysPerMonth();
+        break;
+    case SetupField::DaysPerWeek:
+        CountFieldLostFocus(DaysPerWeekField);
+        break;
+    case SetupField::Moons:
+        CountFieldLostFocus(MoonCountField);
+        break;
+    case SetupField::Seasons:
+        CountFieldLostFocus(SeasonCountField);
+        break;
+    case SetupField::FirstWeekDay:
+        FirstWeekDayRule(d.FirstWeekDay, d.EnterNumbers[DaysPerWeekField]);
+        break;
+    case SetupField::SeasonMonth:
+        SeasonStart(MonthDayAction::MonthLostFocus);
+        break;
+    case SetupField::SeasonDay:
+        SeasonStart(MonthDayAction::DayLostFocus);
+        break;
+    case SetupField::DaysPerYear:
+    case SetupField::YearName:
+        break;
+    }
+}
+
+void SetupForm::Click(SetupButton button)
+{
+    CalendarDefinition& d = definition_;
+    switch (button) {
+    case SetupButton::FirstWeekDayUp:
+        FirstWeekDayUp(d.FirstWeekDay, d.EnterNumbers[DaysPerWeekField]);
+        break;
+    case SetupButton::FirstWeekDayDown:
+        FirstWeekDayDown(d.FirstWeekDay);
+        break;
+    case SetupButton::CompleteDaysPerMonth:
+        CompleteDaysPerMonth();
+        break;
+    }
+}
+
+void SetupForm::SeasonStart(MonthDayAction action)
+{
+    MonthDayFields season{std::move(definition_.SeasonMonth), std::move(definition_.SeasonDay)};
+    season.Act(action, state_);
+    definition_.SeasonMonth = std::move(season.month);
+    definition_.SeasonDay = std::move(season.day);
+}
+
+void SetupForm::CountFieldLostFocus(int index)
+{
+    CountRuleResult result = CountFieldRule(index, definition_.EnterNumbers[static_cast<std::size_t>(index)],
+                                            tags_[static_cast<std::size_t>(index)], state_);
+    if (result.acted)
+        SetList(index, std::move(result.names));
+}
+
+void SetupForm::CompleteDaysPerMonth()
+{
+    std::string& field = definition_.EnterNumbers[DaysPerMonthField];
+    CompletionResult result = CompleteMonthLengths(definition_.DaysPerYear, field, tags_[DaysPerMonthField],
+                                                   state_.DaysInMonth, state_.MonthCount);
+    if (result.outcome == CompletionResult::Outcome::Unchanged)
+        return;
+    field = result.text;
+    tags_[DaysPerMonthField] = result.tag;
+    if (result.outcome == CompletionResult::Outcome::Refused) {
+        hint_ = result.why;
+        return;
+    }
+    hint_.clear();
+    ApplyCompletion(result, state_);
+    SetList(MonthNames, std::move(result.names));
+}
+
+bool SetupForm::BeginRename(int list, int row)
+{
+    if (list < 0 || list > MoonNames || row < 0)
+        return false;
+    const auto& names = definition_.List1[static_cast<std::size_t>(list)];
+    if (static_cast<std::size_t>(row) >= names.size())
+        return false;
+    state_.TextBuffer = names[static_cast<std::size_t>(row)];
+    return true;
+}
+
+void SetupForm::EndRename(int list, int row)
+{
+    if (state_.TextBuffer.empty() || list < 0 || list > MoonNames || row < 0)
+        return;
+    auto& names = definition_.List1[static_cast<std::size_t>(list)];
+    if (static_cast<std::size_t>(row) >= names.size())
+        return;
+    names[static_cast<std::size_t>(row)] = state_.TextBuffer;
+    ++listRevisions_[static_cast<std::size_t>(list)];
+}
+
+bool SetupForm::Generate()
+{
+    if (std::optional<std::string> why = CheckDefinition(definition_)) {
+        hint_ = std::move(*why);
+        refusedField_ = SetupField::DaysPerYear;
+        return false;
+    }
+    hint_.clear();
+    return true;
+}
+
+} // namespace tellurim

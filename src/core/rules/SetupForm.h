@@ -1,0 +1,97 @@
+#pragma once
+
+#include "core/model/CalendarDefinition.h"
+#include "core/model/Module1.h"
+#include "core/rules/MonthDayFields.h"
+
+#include <array>
+#include <string>
+
+namespace tellurim {
+
+// The longest name the name entry dialog takes from the keyboard.
+constexpr int NameLength = 40;
+
+// The text fields of the setup window, in its tab order.
+enum class SetupField
+{
+    DaysPerYear,
+    DaysPerMonth, // EnterNumbers(1): one month length or a pattern of them
+    DaysPerWeek, // EnterNumbers(0)
+    FirstWeekDay,
+    Moons, // EnterNumbers(3)
+    Seasons, // EnterNumbers(2)
+    SeasonMonth, // the month on which the first season begins
+    SeasonDay, // its day
+    YearName // Text6
+};
+
+// The text of a field in the definition.
+std::string& FieldText(CalendarDefinition& definition, SetupField field);
+
+// The buttons of the setup window beside its fields; the season's month and day have theirs in SeasonStart.
+enum class SetupButton
+{
+    FirstWeekDayUp,
+    FirstWeekDayDown,
+    CompleteDaysPerMonth
+};
+
+// The setup window without its controls: what its fields, check boxes and lists hold, the hidden Tags of the
+// count fields, the hint, and one operation for each thing the user does. The window copies its fields' texts
+// in before an operation and the results out after it; tests and tools drive the same operations.
+class SetupForm
+{
+public:
+    // The window as it loads: default texts, and the setup defaults in the lists and the shared state.
+    explicit SetupForm(Module1& state);
+
+    CalendarDefinition& Definition() { return definition_; }
+    const CalendarDefinition& Definition() const { return definition_; }
+    std::string& Text(SetupField field);
+    const std::string& Text(SetupField field) const;
+
+    // The hidden text of count field i (EnterNumbers index): the text it last acted on.
+    const std::string& Tag(int countField) const { return tags_[static_cast<std::size_t>(countField)]; }
+    void SetTag(int countField, std::string tag) { tags_[static_cast<std::size_t>(countField)] = std::move(tag); }
+
+    // One sentence on why an entry was refused; empty when there is nothing to say.
+    const std::string& Hint() const { return hint_; }
+
+    // Counts the changes to name list i, so that a window redraws a list only when it changed.
+    unsigned ListRevision(int list) const { return listRevisions_[static_cast<std::size_t>(list)]; }
+
+    // A field loses the focus to another control: its rule runs (count fields, month-length completion, the
+    // first weekday, the season's month and day); the days per year and the year's name have none.
+    void LostFocus(SetupField field);
+    void Click(SetupButton button);
+    // The first season's month and day: a field losing the focus or a spin button.
+    void SeasonStart(MonthDayAction action);
+
+    // Renaming entry `row` of list `list`: puts its name into TextBuffer for the name entry dialog; false when
+    // there is no such entry. After the dialog, a TextBuffer that is not empty replaces the entry.
+    bool BeginRename(int list, int row);
+    void EndRename(int list, int row);
+
+    // Generate: whether the calendar can be generated from the window as it stands. When not, the hint says
+    // why and FocusAfterRefusal is the field to correct.
+    bool Generate();
+    SetupField FocusAfterRefusal() const { return refusedField_; }
+
+    Module1& State() { return state_; }
+    const Module1& State() const { return state_; }
+
+private:
+    void CountFieldLostFocus(int index);
+    void CompleteDaysPerMonth();
+    void SetList(int list, std::vector<std::string> names);
+
+    Module1& state_;
+    CalendarDefinition definition_;
+    std::array<std::string, 4> tags_;
+    std::array<unsigned, 4> listRevisions_{};
+    std::string hint_;
+    SetupField refusedField_ = SetupField::DaysPerYear;
+};
+
+} // namespace tellurim
