@@ -1,10 +1,12 @@
 #include "FuzzCase.h"
 
-#include "core/rules/MoonDataRules.h"
 #include "core/generator/GenerateCalendar.h"
 #include "core/model/NumberReading.h"
 #include "core/rules/FieldRules.h"
 #include "core/rules/MonthCompletion.h"
+#include "core/rules/MoonDataForm.h"
+#include "core/rules/MoonDataRules.h"
+#include "core/rules/SetupForm.h"
 #include "support/RtfReader.h"
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 namespace tellurim::fuzz {
@@ -411,62 +414,59 @@ bool BracesBalance(std::string_view rtf)
     return depth == 0;
 }
 
-void CheckCompletion(Checks& check, Case& c)
+void CheckCompletion(Checks& check, Case& c, SetupForm& form)
 {
-    CalendarDefinition& d = c.definition;
-    const std::string& typed = d.EnterNumbers[DaysPerMonthField];
+    const std::string typed = form.Text(SetupField::DaysPerMonth);
+    const std::string tag = form.Tag(DaysPerMonthField);
     const MonthTable before = c.state.DaysInMonth;
     const std::int16_t countBefore = c.state.MonthCount;
-    const CompletionResult r = CompleteMonthLengths(d.DaysPerYear, typed, c.monthLengthTag, before, countBefore);
-    using Outcome = CompletionResult::Outcome;
-    check.That((r.outcome == Outcome::Unchanged) == (typed == c.monthLengthTag),
-               "completion runs exactly when the text differs from its Tag", typed);
-    if (r.outcome == Outcome::Refused) {
-        check.That(!r.why.empty(), "a refused completion says why", typed);
-        check.That(r.text == c.monthLengthTag && r.tag == c.monthLengthTag,
+    const unsigned revision = form.ListRevision(MonthNames);
+    const std::string hintBefore = form.Hint();
+    form.LostFocus(SetupField::DaysPerMonth);
+    const std::string& text = form.Text(SetupField::DaysPerMonth);
+    const bool listed = form.ListRevision(MonthNames) != revision;
+    const bool tableSame = c.state.DaysInMonth == before && c.state.MonthCount == countBefore;
+    if (typed == tag) {
+        check.That(text == typed && form.Hint() == hintBefore && tableSame && !listed,
+                   "completion runs exactly when the text differs from its Tag", typed);
+    } else if (!form.Hint().empty()) {
+        check.That(text == tag && form.Tag(DaysPerMonthField) == tag,
                    "a refused completion puts the Tag back into the field", typed);
-        check.That(r.DaysInMonth == before && r.MonthCount == countBefore && r.names.empty(),
-                   "a refused completion leaves the month table", typed);
-    } else if (r.outcome == Outcome::Completed) {
-        check.That(r.MonthCount >= 1 && r.MonthCount <= MaxMonths, "a completed year has 1 to 25 months", typed);
-        for (int m = 1; m <= std::clamp<int>(r.MonthCount, 0, MaxMonths); ++m)
-            check.That(r.DaysInMonth[m] >= 1, "every month of a completed year has at least one day", typed);
-        check.That(r.names.size() == static_cast<std::size_t>(std::max<int>(r.MonthCount, 0)),
+        check.That(tableSame && !listed, "a refused completion leaves the month table", typed);
+    } else {
+        const int count = c.state.MonthCount;
+        check.That(count >= 1 && count <= MaxMonths, "a completed year has 1 to 25 months", typed);
+        for (int m = 1; m <= std::clamp(count, 0, MaxMonths); ++m)
+            check.That(c.state.DaysInMonth[m] >= 1, "every month of a completed year has at least one day", typed);
+        check.That(listed && form.Definition().List1[MonthNames].size() == static_cast<std::size_t>(std::max(count, 0)),
                    "a completed year names each of its months", typed);
-        check.That(r.tag == r.text, "a completed field's Tag is its new text", typed);
-    }
-    const bool changed = ApplyCompletion(r, c.state);
-    check.That(changed == (r.outcome == Outcome::Completed), "only a completed year changes the month table");
-    if (r.outcome == Outcome::Completed && c.writeBackCompletion) {
-        d.EnterNumbers[DaysPerMonthField] = r.text;
-        d.List1[MonthNames] = r.names;
+        check.That(form.Tag(DaysPerMonthField) == text, "a completed field's Tag is its new text", typed);
     }
 }
 
-void CheckCountRules(Checks& check, Case& c)
+void CheckCountRules(Checks& check, SetupForm& form)
 {
-    CalendarDefinition& d = c.definition;
-    const std::pair<int, int> fields[]
-        = {{DaysPerWeekField, DayNames}, {SeasonCountField, SeasonNames}, {MoonCountField, MoonNames}};
-    for (const auto& [field, list] : fields) {
-        std::string text = d.EnterNumbers[field];
-        std::string tag = c.countTags[field];
-        const bool differs = text != tag;
-        const CountRuleResult r = CountFieldRule(field, text, tag, c.state);
-        check.That(r.acted == differs, "a count rule acts exactly when the text differs from its Tag", text);
-        if (!r.acted)
+    const std::tuple<SetupField, int, int> fields[] = {{SetupField::DaysPerWeek, DaysPerWeekField, DayNames},
+                                                       {SetupField::Seasons, SeasonCountField, SeasonNames},
+                                                       {SetupField::Moons, MoonCountField, MoonNames}};
+    for (const auto& [field, index, list] : fields) {
+        const bool differs = form.Text(field) != form.Tag(index);
+        const unsigned revision = form.ListRevision(list);
+        form.LostFocus(field);
+        const std::string& text = form.Text(field);
+        const bool acted = form.ListRevision(list) != revision;
+        check.That(acted == differs, "a count rule acts exactly when the text differs from its Tag", text);
+        if (!acted)
             continue;
-        check.That(tag == text, "a count rule's Tag takes the text", text);
-        check.That(r.names.size() <= (field == MoonCountField ? std::size_t{MaxMoons} : std::size_t{32767}),
+        const auto& names = form.Definition().List1[list];
+        check.That(form.Tag(index) == text, "a count rule's Tag takes the text", text);
+        check.That(names.size() <= (index == MoonCountField ? std::size_t{MaxMoons} : std::size_t{32767}),
                    "a count rule's list stays within its capacity", text);
-        if (field == MoonCountField) {
-            check.That(ReadNumber(text) <= MaxMoons || r.names.empty(), "a moon count is cut to 10", text);
-            for (std::size_t i = 1; i <= r.names.size(); ++i)
-                check.That(c.state.Moons[i].DaysBetweenFull == 30, "counted moons receive the moon defaults", text);
-        }
-        if (c.countListsReplace) {
-            d.EnterNumbers[field] = text;
-            d.List1[list] = r.names;
+        if (index == MoonCountField) {
+            check.That(ReadNumber(text) <= MaxMoons || names.empty(), "a moon count is cut to 10", text);
+            for (std::size_t i = 1; i <= names.size(); ++i)
+                check.That(form.State().Moons[i].DaysBetweenFull == 30, "counted moons receive the moon defaults",
+                           text);
         }
     }
 }
@@ -479,21 +479,22 @@ void CheckSpin(Checks& check, const std::string& before, const std::string& afte
                    before + " -> " + after);
 }
 
-void RunSteps(Checks& check, Case& c)
+void RunSteps(Checks& check, const Case& c, SetupForm& form)
 {
-    CalendarDefinition& d = c.definition;
-    std::string& month = d.SeasonMonth;
-    std::string& day = d.SeasonDay;
-    std::string& first = d.FirstWeekDay;
-    const std::string& week = d.EnterNumbers[DaysPerWeekField];
-    const Module1& state = c.state;
+    const std::string& month = form.Text(SetupField::SeasonMonth);
+    const std::string& day = form.Text(SetupField::SeasonDay);
+    const std::string& first = form.Text(SetupField::FirstWeekDay);
+    const std::string& week = form.Text(SetupField::DaysPerWeek);
+    const Module1& state = form.State();
+    static const MonthDayAction spins[]
+        = {MonthDayAction::MonthUp, MonthDayAction::MonthDown, MonthDayAction::DayUp, MonthDayAction::DayDown};
     for (std::uint8_t step : c.steps) {
         const int index = MonthIndex(state, month);
         check.That(index >= 1 && index <= MaxMonths, "a month field names a month of the table", month);
         const std::string monthBefore = month, dayBefore = day, firstBefore = first;
         switch (step & 7) {
         case 0:
-            MonthFieldRule(month, day, state);
+            form.LostFocus(SetupField::SeasonMonth);
             check.That(RoundHalfEven(ReadNumber(month)) >= 1, "the month field rule leaves a month of 1 or more",
                        month);
             check.That(ReadNumber(month) <= std::max<int>(state.MonthCount, 1),
@@ -501,47 +502,36 @@ void RunSteps(Checks& check, Case& c)
             check.That(ReadNumber(day) <= MonthLength(state, month), "the month field rule cuts the day", day);
             break;
         case 1:
-            DayFieldRule(month, day, state);
+            form.LostFocus(SetupField::SeasonDay);
             check.That(ReadNumber(day) <= MonthLength(state, month), "the day field rule cuts the day", day);
             check.That(ReadNumber(day) != 0 || MonthLength(state, month) == 0, "the day field rule's zero test", day);
             break;
         case 2:
-            MonthUp(month, state);
-            CheckSpin(check, monthBefore, month, 1);
-            break;
         case 3:
-            MonthDown(month);
-            CheckSpin(check, monthBefore, month, -1);
-            break;
         case 4:
-            DayUp(month, day, state);
-            CheckSpin(check, dayBefore, day, 1);
+        case 5: {
+            const MonthDayAction action = spins[(step & 7) - 2];
+            form.SeasonStart(action);
+            const bool onMonth = action == MonthDayAction::MonthUp || action == MonthDayAction::MonthDown;
+            const bool up = action == MonthDayAction::MonthUp || action == MonthDayAction::DayUp;
+            CheckSpin(check, onMonth ? monthBefore : dayBefore, onMonth ? month : day, up ? 1 : -1);
             break;
-        case 5:
-            DayDown(day);
-            CheckSpin(check, dayBefore, day, -1);
-            break;
+        }
         case 6:
-            FirstWeekDayRule(first, week);
+            form.LostFocus(SetupField::FirstWeekDay);
             check.That(ReadNumber(first) <= ReadNumber(week), "the first weekday is at most the days per week", first);
             check.That(ReadNumber(first) != 0 || ReadNumber(week) == 0, "the first-weekday zero test", first);
             break;
         default:
-            if (step & 8) {
-                FirstWeekDayUp(first, week);
-                CheckSpin(check, firstBefore, first, 1);
-            } else {
-                FirstWeekDayDown(first);
-                CheckSpin(check, firstBefore, first, -1);
-            }
+            form.Click(step & 8 ? SetupButton::FirstWeekDayUp : SetupButton::FirstWeekDayDown);
+            CheckSpin(check, firstBefore, first, step & 8 ? 1 : -1);
             break;
         }
     }
 }
 
-void CheckGeneration(Checks& check, Case& c)
+void CheckGeneration(Checks& check, Case& c, const CalendarDefinition& d)
 {
-    const CalendarDefinition& d = c.definition;
     Module1& state = c.state;
     int prompts = 0;
     auto prompt = [&](int moon) {
@@ -554,24 +544,24 @@ void CheckGeneration(Checks& check, Case& c)
                    "the prompted moon carries its name", record.MoonName);
         if (c.dialogCancelled)
             return;
-        MoonDataTexts texts = MoonDataFor(record);
+        MoonDataForm dialog(state, d.DaysPerYear);
         const DialogTexts& typed = c.dialog[moon];
-        if (typed.cycle)
-            texts.cycle = *typed.cycle;
-        if (typed.month)
-            texts.month = *typed.month;
-        if (typed.day)
-            texts.day = *typed.day;
-        for (const std::string* text : {&texts.cycle, &texts.month, &texts.day})
-            CheckNumberReading(check, *text);
-        if (c.dialogRules) {
-            CycleFieldRule(texts.cycle, d.DaysPerYear);
-            check.That(ReadNumber(texts.cycle) != 0, "the cycle field's zero test", texts.cycle);
-            check.That(ReadNumber(texts.cycle) <= std::max(ReadNumber(d.DaysPerYear), 1.0),
-                       "the cycle is at most the days per year", texts.cycle);
-            MonthFieldRule(texts.month, texts.day, state);
+        const std::pair<const std::optional<std::string>&, MoonDataField> fields[] = {
+            {typed.cycle, MoonDataField::Cycle}, {typed.month, MoonDataField::Month}, {typed.day, MoonDataField::Day}};
+        for (const auto& [text, field] : fields) {
+            if (text)
+                dialog.Text(field) = *text;
+            CheckNumberReading(check, dialog.Text(field));
         }
-        StoreMoonData(record, texts);
+        if (c.dialogRules) {
+            const std::string& cycle = dialog.Text(MoonDataField::Cycle);
+            dialog.LostFocus(MoonDataField::Cycle);
+            check.That(ReadNumber(cycle) != 0, "the cycle field's zero test", cycle);
+            check.That(ReadNumber(cycle) <= std::max(ReadNumber(d.DaysPerYear), 1.0),
+                       "the cycle is at most the days per year", cycle);
+            dialog.LostFocus(MoonDataField::Month);
+        }
+        dialog.Aye();
         check.That(record.DaysBetweenFull >= 1, "a stored cycle is at least 1");
     };
 
@@ -639,9 +629,9 @@ std::string Describe(const Case& c)
     for (int i = 1; i <= MaxMoons; ++i)
         out += " [" + dialogText(c.dialog[i].cycle) + " " + dialogText(c.dialog[i].month) + " "
             + dialogText(c.dialog[i].day) + "]";
-    out += "\ncompletion written back " + std::to_string(c.writeBackCompletion) + ", count lists replace "
-        + std::to_string(c.countListsReplace) + ", dialog rules " + std::to_string(c.dialogRules)
-        + ", dialog cancelled " + std::to_string(c.dialogCancelled) + ", steps";
+    out += "\ncompletion's month names generated " + std::to_string(c.writeBackCompletion)
+        + ", count rules' lists generated " + std::to_string(c.countListsReplace) + ", dialog rules "
+        + std::to_string(c.dialogRules) + ", dialog cancelled " + std::to_string(c.dialogCancelled) + ", steps";
     for (std::uint8_t step : c.steps)
         out += " " + std::to_string(step);
     return out + "\n";
@@ -657,10 +647,20 @@ std::string RunCalendarCase(const std::uint8_t* data, std::size_t size)
     for (const std::string* text : {&d.DaysPerYear, &d.EnterNumbers[0], &d.EnterNumbers[1], &d.EnterNumbers[2],
                                     &d.EnterNumbers[3], &d.FirstWeekDay, &d.SeasonMonth, &d.SeasonDay})
         CheckNumberReading(check, *text);
-    CheckCompletion(check, c);
-    CheckCountRules(check, c);
-    RunSteps(check, c);
-    CheckGeneration(check, c);
+    std::array<std::string, 4> tags = c.countTags;
+    tags[DaysPerMonthField] = c.monthLengthTag;
+    SetupForm form(c.state, c.definition, tags);
+    CheckCompletion(check, c, form);
+    CheckCountRules(check, form);
+    RunSteps(check, c, form);
+    // Generation reads the lists as the rules left them, or as decoded, so that it meets lists of any length.
+    CalendarDefinition generated = form.Definition();
+    if (!c.writeBackCompletion)
+        generated.List1[MonthNames] = d.List1[MonthNames];
+    if (!c.countListsReplace)
+        for (int list : {DayNames, SeasonNames, MoonNames})
+            generated.List1[list] = d.List1[list];
+    CheckGeneration(check, c, generated);
     return check.Failure();
 }
 

@@ -13,8 +13,8 @@ namespace tellurim::fuzz {
 // input is the setup window right after loading (the default year). Layout:
 //
 //   flags      1 byte: bit 0 moon phase symbols, 1 day of the year, 2 blank before month, 3 blank between
-//              weeks, 4 a completed month-length field writes its text and month names back, 5 the count
-//              rules' name lists replace the definition's lists, 6 the moon prompt applies the dialog's field
+//              weeks, 4 generation reads the month names the completion leaves (else the decoded ones),
+//              5 generation reads the lists the count rules leave (else the decoded ones), 6 the moon prompt applies the dialog's field
 //              rules before Aye, 7 the moon prompt closes without Aye.
 //   texts      days per year, the four count fields (days per week, days per month, seasons, moons), year
 //              name, first weekday, season month, season day; then the Tags of the days-per-month field and

@@ -1,139 +1,123 @@
-#include "DefinitionJson.h"
+#include "support/DefinitionJson.h"
 
-#include <cmath>
+#include <stdexcept>
 
 namespace tellurim::test {
 
+using nlohmann::json;
+
 namespace {
 
-const JsonValue& Expect(const JsonValue& v, JsonValue::Kind kind, const std::string& what)
+template <typename T> void Take(const json& object, const char* key, T& target)
 {
-    if (v.kind != kind)
-        throw JsonError(what + " has the wrong type");
-    return v;
+    if (object.contains(key))
+        object.at(key).get_to(target);
 }
 
-void TakeString(const JsonValue& json, const char* key, std::string& target)
+std::int16_t Int16(const json& value, const std::string& what)
 {
-    if (const JsonValue* v = json.Find(key))
-        target = Expect(*v, JsonValue::Kind::String, key).string;
+    if (!value.is_number_integer() || value.get<long long>() < -32768 || value.get<long long>() > 32767)
+        throw std::invalid_argument(what + " must be a whole number from -32768 to 32767");
+    return static_cast<std::int16_t>(value.get<long long>());
 }
 
-void TakeBool(const JsonValue& json, const char* key, bool& target)
+void TakeMonthTable(const json& object, Module1& state)
 {
-    if (const JsonValue* v = json.Find(key))
-        target = Expect(*v, JsonValue::Kind::Bool, key).boolean;
-}
-
-std::int16_t Int16(const JsonValue& v, const std::string& what)
-{
-    Expect(v, JsonValue::Kind::Number, what);
-    if (v.number != std::floor(v.number) || v.number < -32768 || v.number > 32767)
-        throw JsonError(what + " must be a whole number from -32768 to 32767");
-    return static_cast<std::int16_t>(v.number);
-}
-
-std::vector<std::string> Strings(const JsonValue& v, const std::string& what)
-{
-    std::vector<std::string> out;
-    for (const JsonValue& item : Expect(v, JsonValue::Kind::Array, what).array)
-        out.push_back(Expect(item, JsonValue::Kind::String, what + " entry").string);
-    return out;
-}
-
-void TakeMonthTable(const JsonValue& json, MonthTable& table, std::int16_t& monthCount)
-{
-    if (const JsonValue* v = json.Find("DaysInMonth")) {
-        const auto& entries = Expect(*v, JsonValue::Kind::Array, "DaysInMonth").array;
-        if (entries.size() > MaxMonths)
-            throw JsonError("DaysInMonth holds more than 25 months");
+    if (object.contains("DaysInMonth")) {
+        const json& entries = object.at("DaysInMonth");
+        if (!entries.is_array() || entries.size() > MaxMonths)
+            throw std::invalid_argument("DaysInMonth must be a list of at most 25 months");
         for (std::size_t m = 0; m < entries.size(); ++m)
-            table[m + 1] = Int16(entries[m], "DaysInMonth entry");
-        monthCount = static_cast<std::int16_t>(entries.size());
+            state.DaysInMonth[m + 1] = Int16(entries[m], "DaysInMonth entry");
+        state.MonthCount = static_cast<std::int16_t>(entries.size());
     }
-    if (const JsonValue* v = json.Find("MonthCount"))
-        monthCount = Int16(*v, "MonthCount");
+    if (object.contains("MonthCount"))
+        state.MonthCount = Int16(object.at("MonthCount"), "MonthCount");
+}
+
+template <std::size_t N> void TakeTexts(const json& object, const char* key, std::array<std::string, N>& target)
+{
+    if (!object.contains(key))
+        return;
+    const auto texts = object.at(key).get<std::vector<std::string>>();
+    if (texts.size() != N)
+        throw std::invalid_argument(std::string(key) + " must hold " + std::to_string(N) + " texts");
+    for (std::size_t i = 0; i < N; ++i)
+        target[i] = texts[i];
 }
 
 } // namespace
 
-RenderInput RenderInputFromJson(const JsonValue& json)
+RenderInput RenderInputFromJson(const json& object)
 {
-    Expect(json, JsonValue::Kind::Object, "the definition");
+    if (!object.is_object())
+        throw std::invalid_argument("the definition must be an object");
     RenderInput input;
     NameLists ignored;
     ApplySetupDefaults(input.state, ignored);
     CalendarDefinition& d = input.definition;
-    TakeString(json, "DaysPerYear", d.DaysPerYear);
-    if (const JsonValue* v = json.Find("EnterNumbers")) {
-        std::vector<std::string> texts = Strings(*v, "EnterNumbers");
-        if (texts.size() != 4)
-            throw JsonError("EnterNumbers must hold four texts");
-        for (std::size_t i = 0; i < 4; ++i)
-            d.EnterNumbers[i] = texts[i];
-    }
-    TakeString(json, "Text6", d.Text6);
-    TakeString(json, "FirstWeekDay", d.FirstWeekDay);
-    TakeString(json, "SeasonMonth", d.SeasonMonth);
-    TakeString(json, "SeasonDay", d.SeasonDay);
-    TakeBool(json, "ckb_moon_phases", d.ckb_moon_phases);
-    TakeBool(json, "DayOfTheYear", d.DayOfTheYear);
-    TakeBool(json, "BlankBeforeMonth", d.BlankBeforeMonth);
-    TakeBool(json, "BlankBetweenWeeks", d.BlankBetweenWeeks);
-    if (const JsonValue* v = json.Find("List1")) {
-        const auto& lists = Expect(*v, JsonValue::Kind::Array, "List1").array;
+    Take(object, "DaysPerYear", d.DaysPerYear);
+    TakeTexts(object, "EnterNumbers", d.EnterNumbers);
+    Take(object, "Text6", d.Text6);
+    Take(object, "FirstWeekDay", d.FirstWeekDay);
+    Take(object, "SeasonMonth", d.SeasonMonth);
+    Take(object, "SeasonDay", d.SeasonDay);
+    Take(object, "ckb_moon_phases", d.ckb_moon_phases);
+    Take(object, "DayOfTheYear", d.DayOfTheYear);
+    Take(object, "BlankBeforeMonth", d.BlankBeforeMonth);
+    Take(object, "BlankBetweenWeeks", d.BlankBetweenWeeks);
+    if (object.contains("List1")) {
+        const auto lists = object.at("List1").get<std::vector<std::vector<std::string>>>();
         if (lists.size() != 4)
-            throw JsonError("List1 must hold four lists");
+            throw std::invalid_argument("List1 must hold four lists");
         for (std::size_t i = 0; i < 4; ++i)
-            d.List1[i] = Strings(lists[i], "List1");
+            d.List1[i] = lists[i];
     }
-    TakeMonthTable(json, input.state.DaysInMonth, input.state.MonthCount);
-    if (const JsonValue* v = json.Find("Moons")) {
-        const auto& moons = Expect(*v, JsonValue::Kind::Array, "Moons").array;
-        if (moons.size() > MaxMoons)
-            throw JsonError("Moons holds more than 10 moons");
+    TakeMonthTable(object, input.state);
+    if (object.contains("Moons")) {
+        const json& moons = object.at("Moons");
+        if (!moons.is_array() || moons.size() > MaxMoons)
+            throw std::invalid_argument("Moons must be a list of at most 10 moons");
         for (std::size_t i = 0; i < moons.size(); ++i) {
-            const JsonValue& m = Expect(moons[i], JsonValue::Kind::Object, "Moons entry");
+            const json& m = moons[i];
             MoonInfo& record = input.state.Moons[i + 1];
             ApplyMoonDefaults(input.state, static_cast<int>(i + 1));
-            TakeString(m, "MoonName", record.MoonName);
-            if (const JsonValue* f = m.Find("FullMonth"))
-                record.FullMonth = Int16(*f, "FullMonth");
-            if (const JsonValue* f = m.Find("FullDay"))
-                record.FullDay = Int16(*f, "FullDay");
-            if (const JsonValue* f = m.Find("DaysBetweenFull"))
-                record.DaysBetweenFull = Int16(*f, "DaysBetweenFull");
+            Take(m, "MoonName", record.MoonName);
+            if (m.contains("FullMonth"))
+                record.FullMonth = Int16(m.at("FullMonth"), "FullMonth");
+            if (m.contains("FullDay"))
+                record.FullDay = Int16(m.at("FullDay"), "FullDay");
+            if (m.contains("DaysBetweenFull"))
+                record.DaysBetweenFull = Int16(m.at("DaysBetweenFull"), "DaysBetweenFull");
         }
     }
     return input;
 }
 
-CompleteInput CompleteInputFromJson(const JsonValue& json)
+CompleteInput CompleteInputFromJson(const json& object)
 {
-    Expect(json, JsonValue::Kind::Object, "the completion input");
+    if (!object.is_object())
+        throw std::invalid_argument("the completion input must be an object");
     CompleteInput input;
-    TakeString(json, "DaysPerYear", input.daysPerYear);
-    TakeString(json, "text", input.text);
-    TakeString(json, "Tag", input.tag);
-    TakeMonthTable(json, input.daysInMonth, input.monthCount);
+    input.tags = input.definition.EnterNumbers;
+    Take(object, "DaysPerYear", input.definition.DaysPerYear);
+    Take(object, "text", input.definition.EnterNumbers[DaysPerMonthField]);
+    Take(object, "Tag", input.tags[DaysPerMonthField]);
+    TakeMonthTable(object, input.state);
     return input;
 }
 
-std::string CompletionToJson(const CompletionResult& result)
+json CompletionToJson(const SetupForm& form)
 {
-    using Outcome = CompletionResult::Outcome;
-    if (result.outcome == Outcome::Unchanged)
-        return "{\"refused\": false, \"unchanged\": true}";
-    if (result.outcome == Outcome::Refused)
-        return "{\"refused\": true, \"why\": " + JsonQuote(result.why) + "}";
-    std::string out
-        = "{\"refused\": false, \"MonthCount\": " + std::to_string(result.MonthCount) + ", \"DaysInMonth\": [";
-    for (int m = 1; m <= MaxMonths; ++m)
-        out += (m > 1 ? ", " : "") + std::to_string(result.DaysInMonth[m]);
-    out += "], \"text\": " + JsonQuote(result.text) + ", \"Tag\": " + JsonQuote(result.tag) + ", \"names\": [";
-    for (std::size_t i = 0; i < result.names.size(); ++i)
-        out += (i > 0 ? ", " : "") + JsonQuote(result.names[i]);
-    return out + "]}";
+    const Module1& state = form.State();
+    json out;
+    out["text"] = form.Text(SetupField::DaysPerMonth);
+    out["Tag"] = form.Tag(DaysPerMonthField);
+    out["hint"] = form.Hint();
+    out["MonthCount"] = state.MonthCount;
+    out["DaysInMonth"] = std::vector<int>(state.DaysInMonth.begin() + 1, state.DaysInMonth.end());
+    out["names"] = form.Definition().List1[MonthNames];
+    return out;
 }
 
 } // namespace tellurim::test

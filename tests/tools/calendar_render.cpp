@@ -1,12 +1,11 @@
-// Test tool: renders a calendar definition to the RTF bytes of the document, or runs month-length
-// completion, from a JSON file. Built with the tests only.
+// Test tool: renders a calendar definition to the RTF bytes of the document, or leaves the days-per-month
+// field of a setup window, from a JSON file. Built with the tests only.
 #include "support/DefinitionJson.h"
 
 #include "core/generator/GenerateCalendar.h"
 
 #include <fstream>
 #include <iostream>
-#include <sstream>
 
 using namespace tellurim;
 
@@ -22,10 +21,8 @@ int main(int argc, char** argv)
         std::cerr << "calendar-render: cannot read " << argv[2] << "\n";
         return 2;
     }
-    std::stringstream content;
-    content << file.rdbuf();
     try {
-        test::JsonValue json = test::ParseJson(content.str());
+        const nlohmann::json json = nlohmann::json::parse(file);
         if (verb == "render") {
             test::RenderInput input = test::RenderInputFromJson(json);
             CalendarDocument document;
@@ -38,13 +35,13 @@ int main(int argc, char** argv)
         }
         if (verb == "complete") {
             test::CompleteInput input = test::CompleteInputFromJson(json);
-            CompletionResult result
-                = CompleteMonthLengths(input.daysPerYear, input.text, input.tag, input.daysInMonth, input.monthCount);
-            std::cout << test::CompletionToJson(result) << "\n";
+            SetupForm form(input.state, input.definition, input.tags);
+            form.LostFocus(SetupField::DaysPerMonth);
+            std::cout << test::CompletionToJson(form).dump(2) << "\n";
             return 0;
         }
         std::cerr << "calendar-render: unknown command " << verb << "\n";
-    } catch (const test::JsonError& error) {
+    } catch (const std::exception& error) {
         std::cerr << "calendar-render: " << argv[2] << ": " << error.what() << "\n";
     }
     return 2;

@@ -16,6 +16,12 @@ SetupForm::SetupForm(Module1& state)
     definition_.List1 = std::move(lists);
 }
 
+SetupForm::SetupForm(Module1& state, CalendarDefinition definition, std::array<std::string, 4> tags)
+    : state_(state)
+    , definition_(std::move(definition))
+    , tags_(std::move(tags))
+{ }
+
 std::string& FieldText(CalendarDefinition& d, SetupField field)
 {
     switch (field) {

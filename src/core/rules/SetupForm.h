@@ -45,6 +45,9 @@ class SetupForm
 public:
     // The window as it loads: default texts, and the setup defaults in the lists and the shared state.
     explicit SetupForm(Module1& state);
+    // A window whose controls already hold `definition` and whose count fields last acted on `tags`; the shared
+    // state is left as it is.
+    SetupForm(Module1& state, CalendarDefinition definition, std::array<std::string, 4> tags);
 
     CalendarDefinition& Definition() { return definition_; }
     const CalendarDefinition& Definition() const { return definition_; }
