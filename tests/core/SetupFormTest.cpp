@@ -48,11 +48,13 @@ TEST(SetupForm, CountFieldsRebuildTheirListOnlyWhenTheTextChanged)
         EXPECT_EQ(form.Tag(c.index), c.shown) << c.typed;
         const auto& names = form.Definition().List1[c.list];
         ASSERT_EQ(names.size(), c.names) << c.typed;
-        if (c.last)
+        if (c.last) {
             EXPECT_EQ(names.back(), c.last);
+        }
         EXPECT_EQ(form.ListRevision(c.list), revision + 1);
-        if (c.field == SetupField::Moons)
+        if (c.field == SetupField::Moons) {
             EXPECT_EQ(state.Moons[2].DaysBetweenFull, 30) << "counted moons receive the moon defaults";
+        }
 
         // Leaving the field again with the same text does nothing.
         form.LostFocus(c.field);

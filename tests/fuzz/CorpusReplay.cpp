@@ -48,10 +48,10 @@ TEST_P(CorpusReplay, HoldsEveryCheck)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, CorpusReplay, ::testing::ValuesIn(CorpusFiles()),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                             std::string name = info.param;
+                         [](const ::testing::TestParamInfo<std::string>& file) {
+                             std::string name = file.param;
                              std::replace_if(
                                  name.begin(), name.end(),
                                  [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
-                             return std::to_string(info.index) + "_" + name;
+                             return std::to_string(file.index) + "_" + name;
                          });
