@@ -48,6 +48,115 @@ std::string TooManyMonths(int days, const std::string& lengths, long long needed
     return sentence + " months; at most 25 are possible.";
 }
 
+// The lengths typed into the field, each a whole number from 1 to 32767, at most 25 of them; or why not.
+struct TypedLengths
+{
+    std::vector<int> pattern;
+    std::string why;
+};
+
+TypedLengths ReadMonthLengths(std::string_view fieldText)
+{
+    TypedLengths typed;
+    std::string rest(fieldText);
+    do {
+        std::string token = f_get_token(rest, " ");
+        if (token.empty()) {
+            typed.why = fieldText.empty() ? "Type a month length, or several separated by single blanks."
+                                          : "Separate the month lengths by single blanks.";
+            return typed;
+        }
+        if (typed.pattern.size() == MaxMonths) {
+            typed.why = "At most 25 month lengths can be typed.";
+            return typed;
+        }
+        std::optional<double> value = ReadWholeNumber(token);
+        if (!value) {
+            typed.why = "\"" + token + "\" is not a number of days.";
+            return typed;
+        }
+        std::optional<std::int16_t> length = FloorTo16(*value);
+        if (!length || *length < 1) {
+            typed.why = "A month length must be a whole number from 1 to 32767.";
+            return typed;
+        }
+        typed.pattern.push_back(*length);
+    } while (!rest.empty());
+    return typed;
+}
+
+// The months of a year of `days` days: the table from month 1 on, their count and the field's new text.
+struct Expansion
+{
+    int count = 0;
+    std::string text;
+    std::string why; // not empty: more than 25 months would be needed
+};
+
+// One length: whole months of it, and the remainder as a last, shorter month. The field keeps its text when
+// the length divides the year.
+Expansion ExpandOneLength(int days, int length, std::string_view fieldText, MonthTable& table)
+{
+    Expansion e;
+    const int whole = days / length;
+    const int remainder = days % length;
+    const int needed = remainder == 0 ? whole : whole + 1;
+    if (needed > MaxMonths) {
+        e.why = TooManyMonths(days, std::to_string(length), needed);
+        return e;
+    }
+    for (int m = 1; m <= whole; ++m)
+        table[m] = static_cast<std::int16_t>(length);
+    e.count = whole;
+    if (remainder == 0) {
+        e.text = std::string(fieldText);
+        return e;
+    }
+    for (int m = 1; m <= whole; ++m)
+        e.text += std::to_string(length) + ' ';
+    table[whole + 1] = static_cast<std::int16_t>(remainder);
+    e.text += std::to_string(remainder);
+    e.count = whole + 1;
+    return e;
+}
+
+// A pattern of lengths, repeated until the year is full; the last month takes what is left.
+Expansion ExpandPattern(int days, const std::vector<int>& pattern, MonthTable& table)
+{
+    Expansion e;
+    const int n = static_cast<int>(pattern.size());
+    int remaining = days;
+    bool done = false;
+    while (remaining > 0 && !done) {
+        for (int j = 1; j <= n; ++j) {
+            const int next = pattern[static_cast<std::size_t>(j % n)];
+            if (e.count == MaxMonths) {
+                std::string lengths;
+                for (int p : pattern)
+                    lengths += (lengths.empty() ? "" : " ") + std::to_string(p);
+                e.why = TooManyMonths(days, lengths, 0);
+                return e;
+            }
+            ++e.count;
+            if (remaining - next <= 0) {
+                table[e.count] = static_cast<std::int16_t>(remaining);
+                e.text += std::to_string(remaining);
+                done = true;
+                break;
+            }
+            const int length = pattern[static_cast<std::size_t>(j - 1)];
+            table[e.count] = static_cast<std::int16_t>(length);
+            e.text += std::to_string(length) + ' ';
+            remaining -= length;
+            if (remaining <= 0) {
+                done = true;
+                break;
+            }
+        }
+    }
+    return e;
+}
+
 } // namespace
 
 CompletionResult CompleteMonthLengths(std::string_view daysPerYearText, std::string_view fieldText,
@@ -63,88 +172,24 @@ CompletionResult CompleteMonthLengths(std::string_view daysPerYearText, std::str
         return refuse("The days per year must be from 1 to 32767 before month lengths can be completed.");
     const int days = *days16;
 
-    // Split into lengths: each a whole number from 1 to 32767, at most 25 of them.
-    std::string rest(fieldText);
-    std::vector<int> pattern;
-    do {
-        std::string token = f_get_token(rest, " ");
-        if (token.empty())
-            return refuse(fieldText.empty() ? "Type a month length, or several separated by single blanks."
-                                            : "Separate the month lengths by single blanks.");
-        if (pattern.size() == MaxMonths)
-            return refuse("At most 25 month lengths can be typed.");
-        std::optional<double> value = ReadWholeNumber(token);
-        if (!value)
-            return refuse("\"" + token + "\" is not a number of days.");
-        std::optional<std::int16_t> length = FloorTo16(*value);
-        if (!length || *length < 1)
-            return refuse("A month length must be a whole number from 1 to 32767.");
-        pattern.push_back(*length);
-    } while (!rest.empty());
+    TypedLengths typed = ReadMonthLengths(fieldText);
+    if (!typed.why.empty())
+        return refuse(std::move(typed.why));
 
     MonthTable table = daysInMonth;
-    for (std::size_t j = 0; j < pattern.size(); ++j)
-        table[j + 1] = static_cast<std::int16_t>(pattern[j]);
-
-    int count = 0;
-    std::string text;
-    if (pattern.size() == 1) {
-        const int length = pattern[0];
-        const int whole = days / length;
-        const int remainder = days % length;
-        const int needed = remainder == 0 ? whole : whole + 1;
-        if (needed > MaxMonths)
-            return refuse(TooManyMonths(days, std::to_string(length), needed));
-        for (int m = 1; m <= whole; ++m)
-            table[m] = static_cast<std::int16_t>(length);
-        count = whole;
-        if (remainder == 0) {
-            text = std::string(fieldText);
-        } else {
-            for (int m = 1; m <= whole; ++m)
-                text += std::to_string(length) + ' ';
-            table[whole + 1] = static_cast<std::int16_t>(remainder);
-            text += std::to_string(remainder);
-            count = whole + 1;
-        }
-    } else {
-        const int n = static_cast<int>(pattern.size());
-        int remaining = days;
-        bool done = false;
-        while (remaining > 0 && !done) {
-            for (int j = 1; j <= n; ++j) {
-                const int next = pattern[static_cast<std::size_t>(j % n)];
-                if (count == MaxMonths) {
-                    std::string lengths;
-                    for (int p : pattern)
-                        lengths += (lengths.empty() ? "" : " ") + std::to_string(p);
-                    return refuse(TooManyMonths(days, lengths, 0));
-                }
-                ++count;
-                if (remaining - next <= 0) {
-                    table[count] = static_cast<std::int16_t>(remaining);
-                    text += std::to_string(remaining);
-                    done = true;
-                    break;
-                }
-                const int length = pattern[static_cast<std::size_t>(j - 1)];
-                table[count] = static_cast<std::int16_t>(length);
-                text += std::to_string(length) + ' ';
-                remaining -= length;
-                if (remaining <= 0) {
-                    done = true;
-                    break;
-                }
-            }
-        }
-    }
+    for (std::size_t j = 0; j < typed.pattern.size(); ++j)
+        table[j + 1] = static_cast<std::int16_t>(typed.pattern[j]);
+    Expansion e = typed.pattern.size() == 1 ? ExpandOneLength(days, typed.pattern[0], fieldText, table)
+                                            : ExpandPattern(days, typed.pattern, table);
+    if (!e.why.empty())
+        return refuse(std::move(e.why));
 
     result.outcome = CompletionResult::Outcome::Completed;
     result.DaysInMonth = table;
-    result.MonthCount = static_cast<std::int16_t>(count);
-    result.text = std::move(text);
+    result.MonthCount = static_cast<std::int16_t>(e.count);
+    result.text = std::move(e.text);
     result.tag = result.text;
-    for (int m = 1; m <= count; ++m)
+    for (int m = 1; m <= e.count; ++m)
         result.names.push_back(GeneratedName("Month", m));
     return result;
 }
