@@ -166,9 +166,11 @@ void Tellurim::BuildLabels()
 
 void Tellurim::Wire()
 {
-    // Each field's rule runs when it loses the focus to another control.
+    // Each field's rule runs when it loses the focus to another control; the hint follows what is typed.
     for (std::size_t i = 0; i < fields_.size(); ++i) {
         const auto field = static_cast<SetupField>(i);
+        connect(fields_[i], &FieldEdit::textEdited, this,
+                [this, field] { Act([field](SetupForm& f) { f.Edited(field); }); });
         if (field == SetupField::SeasonMonth || field == SetupField::SeasonDay)
             continue; // the month and day pair below
         connect(fields_[i], &FieldEdit::focusLost, this,
@@ -292,7 +294,9 @@ void Tellurim::GenerateClick()
     bool accepted = false;
     Act([&accepted](SetupForm& f) { accepted = f.Generate(); });
     if (!accepted) {
-        Field(form_.FocusAfterRefusal())->setFocus(Qt::OtherFocusReason);
+        FieldEdit* field = Field(form_.FocusAfterRefusal());
+        field->setFocus(Qt::OtherFocusReason);
+        field->selectAll();
         return;
     }
     hide();

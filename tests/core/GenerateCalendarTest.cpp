@@ -318,7 +318,7 @@ TEST(GenerateCalendar, AtMostTenMoons)
 
 TEST(GenerateCalendar, RefusesDaysPerYearOutsideTheCounters)
 {
-    for (const char* days : {"-1", "32767", "32766.6", "1e9", "-0.6"}) {
+    for (const char* days : {"-1", "32768", "32767.6", "1e9", "-0.6"}) {
         CalendarDefinition definition;
         definition.DaysPerYear = days;
         CalendarDocument document;
@@ -327,11 +327,11 @@ TEST(GenerateCalendar, RefusesDaysPerYearOutsideTheCounters)
         int prompts = 0;
         auto refusal = GenerateCalendar(document, definition, state, [&](int) { ++prompts; });
         ASSERT_TRUE(refusal.has_value()) << days;
-        EXPECT_EQ(*refusal, "The days per year must be a number from 0 to 32766.");
+        EXPECT_EQ(*refusal, "The days per year must be a number from 0 to 32767.");
         EXPECT_EQ(document.Text(), "before");
         EXPECT_EQ(prompts, 0);
     }
-    for (const char* days : {"32766", "32766.4", "-0.4", "abc"}) {
+    for (const char* days : {"32767", "32767.4", "-0.4", "abc"}) {
         CalendarDefinition definition;
         definition.DaysPerYear = days;
         EXPECT_FALSE(CheckDefinition(definition).has_value()) << days;
@@ -341,7 +341,7 @@ TEST(GenerateCalendar, RefusesDaysPerYearOutsideTheCounters)
 TEST(GenerateCalendar, LargestYearStaysInRange)
 {
     CalendarDefinition definition;
-    definition.DaysPerYear = "32766";
+    definition.DaysPerYear = "32767";
     definition.EnterNumbers[SeasonCountField] = "0.6";
     definition.SeasonMonth = "25";
     definition.SeasonDay = "32767";
@@ -352,6 +352,7 @@ TEST(GenerateCalendar, LargestYearStaysInRange)
         state.DaysInMonth[m] = 32767;
     state.MonthCount = 25;
     Generated g = Generate(definition, state);
-    EXPECT_EQ(g.lines.size(), 4u + 32766);
-    EXPECT_EQ(g.lines.back(), "32766\t+[)\tWeekday 65532");
+    ASSERT_EQ(g.lines.size(), 4u + 32767);
+    EXPECT_EQ(g.lines.back(), "32767\t+[)\tWeekday 65533");
+    EXPECT_EQ(g.lines[g.lines.size() - 31], "32737\t+[)\tWeekday 65503") << "one cycle of 30 days earlier";
 }

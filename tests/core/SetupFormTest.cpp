@@ -62,16 +62,28 @@ TEST(SetupForm, CountFieldsRebuildTheirListOnlyWhenTheTextChanged)
     }
 }
 
-TEST(SetupForm, DaysPerMonthCompletesOrRefusesWithAHint)
+TEST(SetupForm, RefusedMonthLengthsStayInTheFieldAndHoldGenerateBack)
 {
     Module1 state;
     SetupForm form(state);
     form.Text(SetupField::DaysPerYear) = "365";
     form.Text(SetupField::DaysPerMonth) = "31 x";
     form.LostFocus(SetupField::DaysPerMonth);
+    EXPECT_EQ(form.Text(SetupField::DaysPerMonth), "31 x");
+    EXPECT_EQ(form.Tag(DaysPerMonthField), "30");
     EXPECT_EQ(form.Hint(), "\"x\" is not a number of days.");
-    EXPECT_EQ(form.Text(SetupField::DaysPerMonth), "30");
     EXPECT_EQ(state.MonthCount, 12);
+    EXPECT_FALSE(form.Generate());
+    EXPECT_EQ(form.FocusAfterRefusal(), SetupField::DaysPerMonth);
+    EXPECT_EQ(form.Hint(), "\"x\" is not a number of days.");
+
+    // Edited back to the last completed text: the refusal is gone, and the hint tells what the months hold.
+    form.Text(SetupField::DaysPerMonth) = "30";
+    form.Edited(SetupField::DaysPerMonth);
+    EXPECT_EQ(form.Hint(),
+              "The months hold 360 days; the year has 365, so the last month runs on to day 35. To share "
+              "the days out again, change the lengths in Days Per Month.");
+    EXPECT_TRUE(form.Generate()) << "generation is unchanged: the last month runs on";
 
     form.Text(SetupField::DaysPerMonth) = "31 30";
     form.Click(SetupButton::CompleteDaysPerMonth);
@@ -81,6 +93,19 @@ TEST(SetupForm, DaysPerMonthCompletesOrRefusesWithAHint)
     EXPECT_EQ(state.DaysInMonth[12], 29) << "365 - 6 * 31 - 5 * 30";
     EXPECT_EQ(form.Tag(DaysPerMonthField), form.Text(SetupField::DaysPerMonth));
     EXPECT_EQ(form.Definition().List1[MonthNames].back(), "Month 12");
+}
+
+TEST(SetupForm, HintSaysWhereAYearShorterThanItsMonthsEnds)
+{
+    Module1 state;
+    SetupForm form(state);
+    form.Definition().List1[MonthNames][10] = "Frimaire";
+    form.Text(SetupField::DaysPerYear) = "320";
+    EXPECT_EQ(form.Hint(),
+              "The months hold 360 days; the year has 320, so it ends on day 20 of Frimaire. To share the "
+              "days out again, change the lengths in Days Per Month.");
+    form.Text(SetupField::DaysPerYear) = "0";
+    EXPECT_EQ(form.Hint(), "") << "no year to compare with";
 }
 
 TEST(SetupForm, SeasonStartAndFirstWeekdayFollowTheirRules)
@@ -135,9 +160,10 @@ TEST(SetupForm, GenerateRefusesADaysPerYearOutOfRange)
     SetupForm form(state);
     form.Text(SetupField::DaysPerYear) = "40000";
     EXPECT_FALSE(form.Generate());
-    EXPECT_EQ(form.Hint(), "The days per year must be a number from 0 to 32766.");
+    EXPECT_EQ(form.Hint(), "The days per year must be a number from 0 to 32767.");
     EXPECT_EQ(form.FocusAfterRefusal(), SetupField::DaysPerYear);
-    form.Text(SetupField::DaysPerYear) = "365";
+    EXPECT_FALSE(form.Hint().empty());
+    form.Text(SetupField::DaysPerYear) = "360";
     EXPECT_TRUE(form.Generate());
     EXPECT_TRUE(form.Hint().empty());
 }

@@ -429,9 +429,12 @@ void CheckCompletion(Checks& check, Case& c, SetupForm& form)
     if (typed == tag) {
         check.That(text == typed && form.Hint() == hintBefore && tableSame && !listed,
                    "completion runs exactly when the text differs from its Tag", typed);
-    } else if (!form.Hint().empty()) {
-        check.That(text == tag && form.Tag(DaysPerMonthField) == tag,
-                   "a refused completion puts the Tag back into the field", typed);
+    } else if (form.Tag(DaysPerMonthField) != text) {
+        check.That(!form.Hint().empty(), "a refused completion says why", typed);
+        check.That(text == typed && form.Tag(DaysPerMonthField) == tag,
+                   "a refused completion keeps the typed text and the last completed Tag", typed);
+        check.That(!form.Generate() && form.FocusAfterRefusal() == SetupField::DaysPerMonth,
+                   "Generate refuses while the field holds refused month lengths", typed);
         check.That(tableSame && !listed, "a refused completion leaves the month table", typed);
     } else {
         const int count = c.state.MonthCount;

@@ -134,6 +134,6 @@ TEST_F(Generate, RefusedYearStaysOnTheSetupWindow)
     frmDisplayCalendar* calendar = ClickGenerate([](QWidget* d) { d->close(); });
     EXPECT_EQ(calendar, nullptr);
     EXPECT_TRUE(window.isVisible());
-    EXPECT_EQ(window.Hint(), QStringLiteral("The days per year must be a number from 0 to 32766."));
+    EXPECT_EQ(window.Hint(), QStringLiteral("The days per year must be a number from 0 to 32767."));
     EXPECT_EQ(QApplication::focusWidget(), Field("DaysPerYear"));
 }

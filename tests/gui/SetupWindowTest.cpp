@@ -1,5 +1,7 @@
 #include "GuiDriver.h"
 
+#include "gui/frmDisplayCalendar.h"
+
 #include "gui/WindowLook.h"
 #include "gui/Tellurim.h"
 
@@ -141,14 +143,28 @@ TEST_F(SetupWindow, MonthLengthCompletion)
     EXPECT_EQ(state.DaysInMonth[13], 5);
     EXPECT_TRUE(window.Hint().isEmpty());
 
-    // Refused: the field returns to the text it last acted on, the months stay, and a hint says why.
+    // Refused: the typed text stays for mending, the months stay, and a hint says why.
     TypeInto(Field("EnterNumbers1"), QStringLiteral("10"));
     Tab();
-    EXPECT_EQ(Field("EnterNumbers1")->text(), QStringLiteral("31 28 31 30 31 28 31 30 31 28 31 30 5"));
+    EXPECT_EQ(Field("EnterNumbers1")->text(), QStringLiteral("10"));
     EXPECT_EQ(state.MonthCount, 13);
-    EXPECT_EQ(window.Hint(),
-              QStringLiteral("365 days in months of 10 days would need 37 months; at most 25 are possible."));
+    const QString why = QStringLiteral("365 days in months of 10 days would need 37 months; at most 25 are possible.");
+    EXPECT_EQ(window.Hint(), why);
     EXPECT_TRUE(Find<QLabel>(&window, "hint")->isVisible());
+
+    // Generate does not generate: the window stays, and the field gets the focus with its text selected.
+    Click(Find(&window, "cbGenerate"));
+    QApplication::processEvents();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.findChildren<frmDisplayCalendar*>().size(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), Field("EnterNumbers1"));
+    EXPECT_EQ(Field("EnterNumbers1")->selectedText(), QStringLiteral("10"));
+    EXPECT_EQ(window.Hint(), why);
+
+    // Edited back to the last completed text, the hint goes at once.
+    QTest::keyClick(Field("EnterNumbers1"), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(Field("EnterNumbers1"), QStringLiteral("31 28 31 30 31 28 31 30 31 28 31 30 5"));
+    EXPECT_TRUE(window.Hint().isEmpty());
 }
 
 TEST_F(SetupWindow, MoonCountAboveTenIsCutToTen)

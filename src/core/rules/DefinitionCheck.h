@@ -7,9 +7,9 @@
 
 namespace tellurim {
 
-constexpr int MaxDaysPerYear = 32766;
+constexpr int MaxDaysPerYear = 32767;
 
-// Why the definition cannot be generated (the days per year do not round into 0..32766), or nothing.
+// Why the definition cannot be generated (the days per year do not round into 0..32767), or nothing.
 std::optional<std::string> CheckDefinition(const CalendarDefinition& definition);
 
 } // namespace tellurim

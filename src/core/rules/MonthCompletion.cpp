@@ -169,7 +169,7 @@ CompletionResult CompleteMonthLengths(std::string_view daysPerYearText, std::str
 
     std::optional<std::int16_t> days16 = RoundTo16(ReadNumber(daysPerYearText));
     if (!days16 || *days16 < 1)
-        return refuse("The days per year must be from 1 to 32767 before month lengths can be completed.");
+        return refuse("The days per year must be a number from 1 to 32767 before month lengths can be completed.");
     const int days = *days16;
 
     TypedLengths typed = ReadMonthLengths(fieldText);

@@ -5,6 +5,10 @@
 #include "core/rules/MonthCompletion.h"
 #include "core/rules/MonthDayFields.h"
 
+#include "core/model/NumberReading.h"
+
+#include <algorithm>
+
 namespace tellurim {
 
 SetupForm::SetupForm(Module1& state)
@@ -133,13 +137,15 @@ void SetupForm::CompleteDaysPerMonth()
                                                    state_.DaysInMonth, state_.MonthCount);
     if (result.outcome == CompletionResult::Outcome::Unchanged)
         return;
-    field = result.text;
-    tags_[DaysPerMonthField] = result.tag;
     if (result.outcome == CompletionResult::Outcome::Refused) {
-        hint_ = result.why;
+        // The typed text stays for the user to mend; the Tag stays the last completed text, so that leaving
+        // the field again runs the completion again.
+        refusedMonthLengths_ = Refusal{field, std::move(result.why)};
         return;
     }
-    hint_.clear();
+    refusedMonthLengths_ = {};
+    field = result.text;
+    tags_[DaysPerMonthField] = result.tag;
     ApplyCompletion(result, state_);
     SetList(MonthNames, std::move(result.names));
 }
@@ -168,13 +174,57 @@ void SetupForm::EndRename(int list, int row)
 
 bool SetupForm::Generate()
 {
+    const std::string& monthLengths = Text(SetupField::DaysPerMonth);
+    if (!refusedMonthLengths_.why.empty() && monthLengths == refusedMonthLengths_.text
+        && monthLengths != tags_[DaysPerMonthField]) {
+        refusedField_ = SetupField::DaysPerMonth;
+        return false;
+    }
     if (std::optional<std::string> why = CheckDefinition(definition_)) {
-        hint_ = std::move(*why);
+        refusedDaysPerYear_ = Refusal{definition_.DaysPerYear, std::move(*why)};
         refusedField_ = SetupField::DaysPerYear;
         return false;
     }
-    hint_.clear();
+    refusedDaysPerYear_ = {};
     return true;
+}
+
+std::string SetupForm::Hint() const
+{
+    if (!refusedMonthLengths_.why.empty() && Text(SetupField::DaysPerMonth) == refusedMonthLengths_.text)
+        return refusedMonthLengths_.why;
+    if (!refusedDaysPerYear_.why.empty() && definition_.DaysPerYear == refusedDaysPerYear_.text)
+        return refusedDaysPerYear_.why;
+    return MonthsAndYearHint(state_, definition_.DaysPerYear, definition_.List1[MonthNames]);
+}
+
+std::string MonthsAndYearHint(const Module1& state, const std::string& daysPerYearText,
+                              const std::vector<std::string>& monthNames)
+{
+    const std::optional<std::int16_t> days = RoundTo16(ReadNumber(daysPerYearText));
+    const int count = std::clamp<int>(state.MonthCount, 1, MaxMonths);
+    if (!days || *days < 1 || state.MonthCount < 1)
+        return {};
+    long long held = 0;
+    for (int m = 1; m <= count; ++m)
+        held += state.DaysInMonth[static_cast<std::size_t>(m)];
+    if (held == *days)
+        return {};
+    std::string sentence = "The months hold " + std::to_string(held) + " days; the year has " + std::to_string(*days);
+    if (held < *days) {
+        const long long lastDay = state.DaysInMonth[static_cast<std::size_t>(count)] + (*days - held);
+        sentence += ", so the last month runs on to day " + std::to_string(lastDay) + ".";
+    } else {
+        long long before = 0;
+        int month = 1;
+        while (month < count && before + state.DaysInMonth[static_cast<std::size_t>(month)] < *days)
+            before += state.DaysInMonth[static_cast<std::size_t>(month++)];
+        const std::string name = static_cast<std::size_t>(month) <= monthNames.size()
+            ? monthNames[static_cast<std::size_t>(month - 1)]
+            : GeneratedName("Month", month);
+        sentence += ", so it ends on day " + std::to_string(*days - before) + " of " + name + ".";
+    }
+    return sentence + " To share the days out again, change the lengths in Days Per Month.";
 }
 
 } // namespace tellurim

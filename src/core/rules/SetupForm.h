@@ -26,6 +26,11 @@ enum class SetupField
     YearName // Text6
 };
 
+// While the months of the table hold more or fewer days than the year, a sentence that says so and where the
+// year then ends; empty when they agree or the days per year are out of range.
+std::string MonthsAndYearHint(const Module1& state, const std::string& daysPerYearText,
+                              const std::vector<std::string>& monthNames);
+
 // The text of a field in the definition.
 std::string& FieldText(CalendarDefinition& definition, SetupField field);
 
@@ -58,8 +63,10 @@ public:
     const std::string& Tag(int countField) const { return tags_[static_cast<std::size_t>(countField)]; }
     void SetTag(int countField, std::string tag) { tags_[static_cast<std::size_t>(countField)] = std::move(tag); }
 
-    // One sentence on why an entry was refused; empty when there is nothing to say.
-    const std::string& Hint() const { return hint_; }
+    // What the user should know about the window as it stands now, in a sentence or two: why the month lengths
+    // or the days per year were refused while the refused text is still there, or else that the months do not
+    // hold the days of the year; empty when there is nothing to say.
+    std::string Hint() const;
 
     // Counts the changes to name list i, so that a window redraws a list only when it changed.
     unsigned ListRevision(int list) const { return listRevisions_[static_cast<std::size_t>(list)]; }
@@ -67,6 +74,8 @@ public:
     // A field loses the focus to another control: its rule runs (count fields, month-length completion, the
     // first weekday, the season's month and day); the days per year and the year's name have none.
     void LostFocus(SetupField field);
+    // The user changed a field's text; no rule runs, but the hint follows the new text.
+    void Edited(SetupField field) { (void)field; }
     void Click(SetupButton button);
     // The first season's month and day: a field losing the focus or a spin button.
     void SeasonStart(MonthDayAction action);
@@ -76,7 +85,8 @@ public:
     bool BeginRename(int list, int row);
     void EndRename(int list, int row);
 
-    // Generate: whether the calendar can be generated from the window as it stands. When not, the hint says
+    // Generate: whether the calendar can be generated from the window as it stands: not while the days-per-month
+    // field holds month lengths that were refused, nor with days per year out of range. When not, the hint says
     // why and FocusAfterRefusal is the field to correct.
     bool Generate();
     SetupField FocusAfterRefusal() const { return refusedField_; }
@@ -93,7 +103,14 @@ private:
     CalendarDefinition definition_;
     std::array<std::string, 4> tags_;
     std::array<unsigned, 4> listRevisions_{};
-    std::string hint_;
+    // A refused text and why, while the field still holds it.
+    struct Refusal
+    {
+        std::string text;
+        std::string why;
+    };
+    Refusal refusedMonthLengths_;
+    Refusal refusedDaysPerYear_;
     SetupField refusedField_ = SetupField::DaysPerYear;
 };
 
