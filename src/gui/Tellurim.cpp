@@ -6,6 +6,8 @@
 #include "gui/widgets/FieldEdit.h"
 #include "gui/widgets/MonthDayPair.h"
 
+#include "core/rules/FieldRules.h"
+
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -57,7 +59,7 @@ QPushButton* Tellurim::NewSpinButton(const char* name, const char* caption, int 
     button->setFont(look::SpinButtonFont());
     button->setGeometry(TwipsRect(left, top, 180, 210));
     button->setFocusPolicy(Qt::ClickFocus); // takes the focus when clicked, skipped by Tab
-    button->setAutoDefault(false);
+    button->setAutoDefault(true); // Enter presses the button that has the focus
     return button;
 }
 
@@ -73,7 +75,7 @@ void Tellurim::BuildControls()
     SeasonMonth = NewField(SetupField::SeasonMonth, "SeasonMonth", TwipsRect(6210, 1725, 570, 330));
     SeasonDay = NewField(SetupField::SeasonDay, "SeasonDay", TwipsRect(7605, 1740, 570, 330));
     for (FieldEdit* field : {FirstWeekDay, SeasonMonth, SeasonDay}) {
-        field->setMaxLength(4);
+        field->setTypingLimit(DigitFieldTypingLimit);
         field->setDigitFilter(true);
     }
 
@@ -110,7 +112,7 @@ void Tellurim::BuildControls()
     cbGenerate->setObjectName(QStringLiteral("cbGenerate"));
     cbGenerate->setFont(look::BigButtonFont());
     cbGenerate->setGeometry(TwipsRect(60, 6780, 1995, 420));
-    cbGenerate->setAutoDefault(false);
+    cbGenerate->setAutoDefault(true); // Enter presses it when it has the focus
 
     CompleteDaysPerMonth = new QPushButton(QStringLiteral("&Complete"), this);
     CompleteDaysPerMonth->setObjectName(QStringLiteral("CompleteDaysPerMonth"));

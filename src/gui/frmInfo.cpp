@@ -4,6 +4,8 @@
 #include "gui/widgets/FieldEdit.h"
 #include "gui/widgets/MonthDayPair.h"
 
+#include "core/rules/FieldRules.h"
+
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -40,18 +42,18 @@ frmInfo::frmInfo(Module1& state, std::string daysPerYear, QWidget* parent)
         field->setGeometry(place);
         field->setDigitFilter(true);
         if (maxLength > 0)
-            field->setMaxLength(maxLength);
+            field->setTypingLimit(maxLength);
         return field;
     };
 
     newLabel("Label1_0", "# Days Between Full:", TwipsRect(75, 45, 2535, 375), Qt::AlignLeft);
     DrawText = newField("DrawText", TwipsRect(2625, 75, 810, 345), 0);
     newLabel("Label1_11", "1st Full Moon Month:", TwipsRect(60, 510, 2550, 375), Qt::AlignRight);
-    SeasonMonth = newField("SeasonMonth", TwipsRect(2640, 555, 570, 345), 4);
+    SeasonMonth = newField("SeasonMonth", TwipsRect(2640, 555, 570, 345), DigitFieldTypingLimit);
     SeasonMonthUp = NewButton("SeasonMonthUp", "+", TwipsRect(3210, 480, 180, 225));
     SeasonMonthDown = NewButton("SeasonMonthDown", "-", TwipsRect(3210, 705, 180, 225));
     newLabel("Label1_10", "Day:", TwipsRect(3420, 510, 600, 375), Qt::AlignRight);
-    SeasonDay = newField("SeasonDay", TwipsRect(4035, 555, 570, 345), 4);
+    SeasonDay = newField("SeasonDay", TwipsRect(4035, 555, 570, 345), DigitFieldTypingLimit);
     SeasonDayUp = NewButton("SeasonDayUp", "+", TwipsRect(4605, 495, 180, 225));
     SeasonDayDown = NewButton("SeasonDayDown", "-", TwipsRect(4605, 705, 180, 225));
     for (QPushButton* spin : {SeasonMonthUp, SeasonMonthDown, SeasonDayUp, SeasonDayDown}) {
@@ -85,7 +87,7 @@ QPushButton* frmInfo::NewButton(const char* name, const char* caption, QRect pla
     auto* button = new QPushButton(QLatin1String(caption), this);
     button->setObjectName(QLatin1String(name));
     button->setGeometry(place);
-    button->setAutoDefault(false);
+    button->setAutoDefault(true); // Enter presses the button that has the focus; Aye when a field has it
     return button;
 }
 

@@ -40,7 +40,7 @@ frmText::frmText(Module1& state, QWidget* parent)
     Cancel->setObjectName(QStringLiteral("Cancel"));
     Cancel->setFont(look::BigButtonFont());
     Cancel->setGeometry(TwipsRect(1185, 450, 1095, 450));
-    Cancel->setAutoDefault(false);
+    Cancel->setAutoDefault(true); // Enter presses Nay when it has the focus; Aye when the field has it
 
     setTabOrder(DrawText, OK);
     setTabOrder(OK, Cancel);

@@ -1,8 +1,8 @@
 #include "GuiDriver.h"
 
-#include "gui/frmDisplayCalendar.h"
 #include "core/generator/GenerateCalendar.h"
 #include "gui/Tellurim.h"
+#include "gui/frmDisplayCalendar.h"
 
 #include <QClipboard>
 #include <QFontInfo>
@@ -27,11 +27,7 @@ struct Generate : SetupWindowFixture
         Click(Find(&window, "cbGenerate"));
         if (titles)
             *titles = answerer.Titles();
-        const auto windows = QApplication::topLevelWidgets();
-        for (QWidget* w : windows)
-            if (auto* calendar = qobject_cast<frmDisplayCalendar*>(w); calendar && calendar->isVisible())
-                return calendar;
-        return nullptr;
+        return ShownCalendar();
     }
 };
 
@@ -126,6 +122,21 @@ TEST_F(Generate, NoMoonsOpensWithoutADialog)
     calendar->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isVisible());
+}
+
+TEST_F(Generate, EnterOnTheFocusedGenerateGenerates)
+{
+    Find(&window, "DayOfTheYear")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), Find(&window, "cbGenerate"));
+    ModalAnswerer answerer([](QWidget* dialog) { QTest::keyClick(dialog->focusWidget(), Qt::Key_Return); });
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(answerer.Titles(), std::vector<QString>{QStringLiteral("Data for Moon: Moon 1")});
+    frmDisplayCalendar* calendar = ShownCalendar();
+    ASSERT_NE(calendar, nullptr);
+    calendar->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(Generate, RefusedYearStaysOnTheSetupWindow)

@@ -1,9 +1,10 @@
 #include "GuiDriver.h"
 
+#include "gui/Tellurim.h"
 #include "gui/frmInfo.h"
 #include "gui/frmText.h"
-#include "gui/Tellurim.h"
 
+#include <QInputMethodEvent>
 #include <QScreen>
 
 #include <gtest/gtest.h>
@@ -61,6 +62,18 @@ TEST_F(Renaming, AyeReplacesTheNameInPlace)
     EXPECT_TRUE(days->item(0)->isSelected());
     EXPECT_EQ(days->count(), 7);
     EXPECT_EQ(state.TextBuffer, "Lundi");
+}
+
+TEST_F(Renaming, EnterOnTheFocusedNayKeepsTheName)
+{
+    Rename(0, [](QWidget* dialog) {
+        QTest::keyClicks(NameField(dialog), QStringLiteral("Funday"));
+        QTest::keyClick(NameField(dialog), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), Find(dialog, "Cancel"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    EXPECT_EQ(days->item(0)->text(), QStringLiteral("Monday"));
 }
 
 TEST_F(Renaming, NayEmptyNameAndCloseBoxChangeNothing)
@@ -219,9 +232,14 @@ TEST_F(MoonDialog, MonthSpinLeavesTheDayUntilItLosesTheFocus)
         Click(Find(d, "SeasonMonthUp"));
         EXPECT_EQ(Month(d)->text(), QStringLiteral("2"));
         EXPECT_EQ(Day(d)->text(), QStringLiteral("30"));
+        // Enter on the "+" that has the focus presses it again; it does not close the dialog.
         QTest::keyClick(Find(d, "SeasonMonthUp"), Qt::Key_Return);
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(Month(d)->text(), QStringLiteral("3"));
+        Click(Day(d)); // with the focus back in a field, Enter is Aye's again
+        QTest::keyClick(Day(d), Qt::Key_Return);
     });
-    EXPECT_EQ(state.Moons[2].FullMonth, 2);
+    EXPECT_EQ(state.Moons[2].FullMonth, 3);
     EXPECT_EQ(state.Moons[2].FullDay, 30);
 }
 
@@ -259,4 +277,38 @@ TEST_F(MoonDialog, EnterWithAnEmptyFieldKeepsItsValue)
         },
         "0");
     EXPECT_EQ(state.Moons[2].DaysBetweenFull, 1) << "never below 1, also when the year reads 0 days";
+}
+
+TEST_F(MoonDialog, EnterOnTheFocusedNayStoresNothing)
+{
+    const MoonInfo before = state.Moons[2];
+    Prompt([](QWidget* d) {
+        QTest::keyClicks(Cycle(d), QStringLiteral("45"));
+        for (int i = 0; i < 4; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), Find(d, "Cancel"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    EXPECT_EQ(state.Moons[2].DaysBetweenFull, before.DaysBetweenFull);
+}
+
+TEST_F(MoonDialog, OnlyDigitsCanBeTypedInItsFields)
+{
+    QStringList typed;
+    Prompt([&](QWidget* d) {
+        for (QLineEdit* field : {Cycle(d), Month(d), Day(d)}) {
+            field->setFocus();
+            field->selectAll();
+            QTest::keyClicks(field, QStringLiteral("2"));
+            QTest::keyClick(field, Qt::Key_X, Qt::AltModifier);
+            QInputMethodEvent accent;
+            accent.setCommitString(QStringLiteral("\u00e9"));
+            QApplication::sendEvent(field, &accent);
+            typed << field->text();
+        }
+        QTest::keyClick(Day(d), Qt::Key_Return);
+    });
+    EXPECT_EQ(typed, (QStringList{QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("2")}));
+    EXPECT_EQ(state.Moons[2].DaysBetweenFull, 2);
+    EXPECT_EQ(state.Moons[2].FullDay, 2);
 }

@@ -11,6 +11,7 @@
 
 #include "core/model/Module1.h"
 #include "gui/Tellurim.h"
+#include "gui/frmDisplayCalendar.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,16 @@ inline void TypeInto(QLineEdit* field, const QString& text)
     if (hadFocus) // a click in the field that has the focus only places the cursor
         QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(field, text);
+}
+
+// The calendar window on the screen, if there is one.
+inline frmDisplayCalendar* ShownCalendar()
+{
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget* w : windows)
+        if (auto* calendar = qobject_cast<frmDisplayCalendar*>(w); calendar && calendar->isVisible())
+            return calendar;
+    return nullptr;
 }
 
 inline QStringList Items(QListWidget* list)

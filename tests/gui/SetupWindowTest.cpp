@@ -1,11 +1,10 @@
 #include "GuiDriver.h"
 
-#include "gui/frmDisplayCalendar.h"
-
-#include "gui/WindowLook.h"
 #include "gui/Tellurim.h"
+#include "gui/WindowLook.h"
 
 #include <QCheckBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -75,6 +74,41 @@ TEST_F(SetupWindow, DigitFilterAndLengthLimit)
     EXPECT_EQ(day->text(), QStringLiteral("1234")) << "a fifth character cannot be typed";
     TypeInto(Field("Text6"), QStringLiteral("Year 1 a.d."));
     EXPECT_EQ(Field("Text6")->text(), QStringLiteral("Year 1 a.d.")) << "the year name takes any character";
+}
+
+TEST_F(SetupWindow, DigitFilterHoldsForEveryWayOfTyping)
+{
+    // Keys with modifiers, a dead key's or an input method's commit: only digits get through.
+    auto commit = [](QWidget* field, const QString& text) {
+        QInputMethodEvent event;
+        event.setCommitString(text);
+        QApplication::sendEvent(field, &event);
+    };
+    for (const char* name : {"SeasonDay", "SeasonMonth", "FirstWeekDay"}) {
+        QLineEdit* field = Field(name);
+        TypeInto(field, QStringLiteral("5"));
+        QTest::keyClick(field, Qt::Key_X, Qt::AltModifier);
+        QTest::keyClick(field, Qt::Key_Q, Qt::AltModifier | Qt::ShiftModifier);
+        commit(field, QStringLiteral("\u00e9"));
+        EXPECT_EQ(field->text(), QStringLiteral("5")) << name;
+        commit(field, QStringLiteral("7\u00e98"));
+        EXPECT_EQ(field->text(), QStringLiteral("578")) << name << ": the digits of a commit are kept";
+        commit(field, QStringLiteral("12"));
+        EXPECT_EQ(field->text(), QStringLiteral("5781")) << name << ": a commit stops at four characters too";
+    }
+}
+
+TEST_F(SetupWindow, TextThatARuleWritesIsNeverCut)
+{
+    TypeInto(Field("EnterNumbers0"), QStringLiteral("00007"));
+    TypeInto(Field("FirstWeekDay"), QStringLiteral("9"));
+    Tab();
+    EXPECT_EQ(Field("FirstWeekDay")->text(), QStringLiteral("00007"));
+
+    TypeInto(Field("EnterNumbers0"), QStringLiteral("20000"));
+    TypeInto(Field("FirstWeekDay"), QStringLiteral("9999"));
+    Click(Find(&window, "FirstWeekDayUp"));
+    EXPECT_EQ(Field("FirstWeekDay")->text(), QStringLiteral("10000"));
 }
 
 TEST_F(SetupWindow, ClickingSelectsTheWholeField)
@@ -156,7 +190,7 @@ TEST_F(SetupWindow, MonthLengthCompletion)
     Click(Find(&window, "cbGenerate"));
     QApplication::processEvents();
     EXPECT_TRUE(window.isVisible());
-    EXPECT_EQ(window.findChildren<frmDisplayCalendar*>().size(), 0);
+    EXPECT_EQ(ShownCalendar(), nullptr);
     EXPECT_EQ(QApplication::focusWidget(), Field("EnterNumbers1"));
     EXPECT_EQ(Field("EnterNumbers1")->selectedText(), QStringLiteral("10"));
     EXPECT_EQ(window.Hint(), why);

@@ -10,6 +10,9 @@ namespace tellurim {
 // The rules of the numeric fields, as functions on the fields' texts. Each reads the texts and the month
 // table afresh and corrects silently.
 
+// How many characters typing may bring into the first-weekday field and the month and day fields of both windows.
+constexpr int DigitFieldTypingLimit = 4;
+
 // Digit key filter: whether a typed character may reach the field (digits and Backspace only).
 bool DigitKeyPasses(char32_t character);
 

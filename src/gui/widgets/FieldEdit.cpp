@@ -3,7 +3,9 @@
 #include "core/rules/FieldRules.h"
 
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QTimer>
 
 namespace tellurim {
@@ -31,22 +33,57 @@ void FieldEdit::focusOutEvent(QFocusEvent* event)
         emit focusLost();
 }
 
+QString FieldEdit::Admitted(const QString& typed) const
+{
+    QString admitted;
+    for (QChar c : typed)
+        if (!digitFilter_ || DigitKeyPasses(c.unicode()))
+            admitted += c;
+    if (typingLimit_ > 0) {
+        const qsizetype room = typingLimit_ - (text().size() - selectedText().size());
+        admitted.truncate(std::max<qsizetype>(room, 0));
+    }
+    return admitted;
+}
+
 void FieldEdit::keyPressEvent(QKeyEvent* event)
 {
-    // Only typed characters pass the filter: editing keys, Enter, Escape, Tab and shortcuts are no text.
-    const bool shortcut = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier);
-    const int key = event->key();
-    const bool editingKey = key == Qt::Key_Delete || key == Qt::Key_Return || key == Qt::Key_Enter
-        || key == Qt::Key_Escape || key == Qt::Key_Tab || key == Qt::Key_Backtab;
-    if (digitFilter_ && !shortcut && !editingKey && !event->text().isEmpty()) {
-        for (QChar c : event->text()) {
-            if (!DigitKeyPasses(c.unicode())) {
-                event->accept(); // discarded: it never reaches the field
-                return;
-            }
-        }
+    // Shortcuts (paste, copy, undo, select all...) and editing keys bring no typed text.
+    static const QKeySequence::StandardKey shortcuts[] = {QKeySequence::Paste,
+                                                          QKeySequence::Copy,
+                                                          QKeySequence::Cut,
+                                                          QKeySequence::SelectAll,
+                                                          QKeySequence::Undo,
+                                                          QKeySequence::Redo,
+                                                          QKeySequence::Delete,
+                                                          QKeySequence::DeleteStartOfWord,
+                                                          QKeySequence::DeleteEndOfWord,
+                                                          QKeySequence::DeleteEndOfLine,
+                                                          QKeySequence::Backspace};
+    bool shortcut = false;
+    for (QKeySequence::StandardKey key : shortcuts)
+        shortcut = shortcut || event->matches(key);
+    const QString typed = event->text();
+    const bool printable = !typed.isEmpty() && typed.front().isPrint();
+    if (!shortcut && printable && (digitFilter_ || typingLimit_ > 0) && Admitted(typed) != typed) {
+        event->accept(); // discarded: it never reaches the field
+        return;
     }
     QLineEdit::keyPressEvent(event);
+}
+
+void FieldEdit::inputMethodEvent(QInputMethodEvent* event)
+{
+    // A dead key or an input method commits its text here, not through a key press.
+    const QString admitted = Admitted(event->commitString());
+    if (admitted == event->commitString()) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    QInputMethodEvent filtered(event->preeditString(), event->attributes());
+    filtered.setCommitString(admitted, event->replacementStart(), event->replacementLength());
+    QLineEdit::inputMethodEvent(&filtered);
+    event->accept();
 }
 
 } // namespace tellurim
