@@ -100,7 +100,6 @@ void Tellurim::BuildControls()
         auto* box = new QCheckBox(QLatin1String(caption), this);
         box->setObjectName(QLatin1String(name));
         box->setGeometry(TwipsRect(135, top, 4290, 405));
-        look::FitCaption(box, box->text(), look::Twips(4290) - look::Twips(360));
         return box;
     };
     BlankBetweenWeeks = newCheckBox("BlankBetweenWeeks", "Blank Line Between Weeks", 5265);
@@ -158,12 +157,14 @@ void Tellurim::BuildLabels()
         label->setObjectName(QStringLiteral("Label1_%1").arg(i));
         label->setGeometry(TwipsRect(place.left, place.top, place.width, place.height));
         label->setAlignment((place.right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-        look::FitCaption(label, label->text(), label->width());
         if (place.buddy)
             label->setBuddy(place.buddy);
         label->lower(); // a caption wider than its box must not cover the fields
         Label1[static_cast<std::size_t>(i)] = label;
     }
+    std::vector<QWidget*> captions(Label1.begin(), Label1.end());
+    captions.insert(captions.end(), {BlankBetweenWeeks, BlankBeforeMonth, DayOfTheYear, ckb_moon_phases, cbGenerate});
+    look::FitCaptions(captions);
 }
 
 void Tellurim::Wire()

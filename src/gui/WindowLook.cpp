@@ -1,10 +1,18 @@
 #include "gui/WindowLook.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
 #include <QFontDatabase>
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QMargins>
 #include <QPalette>
+#include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QTimer>
 #include <QWidget>
 
 #include <cmath>
@@ -32,6 +40,14 @@ QFont Font(const char* family, double points, bool bold)
     font.setBold(bold);
     return font;
 }
+
+// "Papyrus ICG", or where it is missing one substitute for every caption of every window.
+QFont CaptionFont(bool bold)
+{
+    QFont font = Font("Papyrus ICG", 14.25, bold);
+    font.setFamilies({QStringLiteral("Papyrus ICG"), QStringLiteral("DejaVu Sans")});
+    return font;
+}
 } // namespace
 
 int Twips(int twips)
@@ -54,11 +70,11 @@ void ApplyWindowColour(QWidget* window)
 
 QFont LabelFont()
 {
-    return Font("Papyrus ICG", 14.25, true);
+    return CaptionFont(true);
 }
 QFont BigButtonFont()
 {
-    return Font("Papyrus ICG", 14.25, false);
+    return CaptionFont(false);
 }
 QFont FieldFont()
 {
@@ -69,25 +85,118 @@ QFont SpinButtonFont()
     return Font("Arial", 8.25, false);
 }
 
-void FitCaption(QWidget* widget, const QString& caption, int room)
+int CaptionRoom(const QWidget* widget)
 {
-    QString shown = caption;
-    shown.remove(QLatin1Char('&'));
-    QFont font = widget->font();
-    while (QFontMetrics(font).horizontalAdvance(shown) > room && font.pointSizeF() > 6.0)
-        font.setPointSizeF(font.pointSizeF() - 0.25);
-    widget->setFont(font);
+    // A little air on each side, so that a caption never touches what stands beside it.
+    const int air = Twips(30);
+    if (const auto* box = qobject_cast<const QCheckBox*>(widget)) {
+        const QStyle* style = box->style();
+        return box->width() - style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box)
+            - style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box) - 2 * air;
+    }
+    if (qobject_cast<const QPushButton*>(widget))
+        return widget->width() - 2 * Twips(120); // a button's caption keeps clear of its edges
+    return widget->width() - air;
 }
 
-void CentreOnScreen(QWidget* window)
+void FitCaptions(const std::vector<QWidget*>& captions)
+{
+    auto caption = [](const QWidget* widget) {
+        QString text;
+        if (const auto* label = qobject_cast<const QLabel*>(widget))
+            text = label->text();
+        else if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+            text = button->text();
+        return text.remove(QLatin1Char('&')); // an access key's mark takes no room
+    };
+    auto fitsAt = [&](double points) {
+        for (const QWidget* widget : captions) {
+            QFont font = widget->font();
+            font.setPointSizeF(points);
+            if (QFontMetricsF(font).horizontalAdvance(caption(widget)) > CaptionRoom(widget))
+                return false;
+        }
+        return true;
+    };
+    double points = LabelFont().pointSizeF();
+    while (points > 6.0 && !fitsAt(points))
+        points -= 0.25;
+    for (QWidget* widget : captions) {
+        QFont font = widget->font();
+        font.setPointSizeF(points);
+        widget->setFont(font);
+    }
+}
+
+namespace {
+
+// The window frame's margins: this window's once it is shown, before that those of another window of the program
+// that is (the same window manager draws both), else none.
+QMargins FrameMargins(const QWidget* window)
+{
+    auto margins = [](const QWidget* w) {
+        const QRect frame = w->frameGeometry(), client = w->geometry();
+        return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                        frame.bottom() - client.bottom());
+    };
+    if (window->isVisible())
+        return margins(window);
+    const auto windows = QApplication::topLevelWidgets();
+    for (const QWidget* other : windows)
+        if (other != window && other->isVisible() && !margins(other).isNull())
+            return margins(other);
+    return {};
+}
+
+void Centre(QWidget* window)
 {
     const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
     const QRect area = screen->geometry();
-    // A window's position is that of its frame; before it is shown the frame is the client area alone.
-    const QRect frame = window->frameGeometry();
-    window->move(area.left() + (area.width() - frame.width()) / 2, area.top() + (area.height() - frame.height()) / 2);
+    // A window's position is that of its frame, so the outer size decides where it goes.
+    const QSize outer = window->size().grownBy(FrameMargins(window));
+    window->move(area.left() + (area.width() - outer.width()) / 2, area.top() + (area.height() - outer.height()) / 2);
+}
+
+// The first window of the program learns its frame only once the window manager has framed it: centres it
+// again then, unless the user has moved it meanwhile.
+class CentreWhenFramed : public QObject
+{
+public:
+    explicit CentreWhenFramed(QWidget* window)
+        : QObject(window)
+        , window_(window)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == window_ && (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate)) {
+            const QPoint placed = window_->pos();
+            QTimer::singleShot(0, this, [this, placed] {
+                if (window_->pos() == placed && !FrameMargins(window_).isNull())
+                    Centre(window_);
+            });
+            if (event->type() == QEvent::WindowActivate)
+                deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget* window_;
+};
+
+} // namespace
+
+void CentreOnScreen(QWidget* window)
+{
+    Centre(window);
+    if (!window->isVisible() && FrameMargins(window).isNull())
+        new CentreWhenFramed(window);
 }
 
 void LoadResources()

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <string>
+#include <vector>
 
 class QWidget;
 
@@ -28,11 +29,15 @@ QFont BigButtonFont(); // "Papyrus ICG" 14.25
 QFont FieldFont(); // "Arial" 9
 QFont SpinButtonFont(); // "Arial" 8.25
 
-// Where a window's font is missing, its substitute can be wider: shrinks the widget's font until its
-// caption (an "&" marks an access key and takes no room) fits in `room` pixels.
-void FitCaption(QWidget* widget, const QString& caption, int room);
+// The captions of one window (labels, check boxes, push buttons) in one size: the largest, up to the designed
+// 14.25 points, at which each fits its box with some air to spare; a substitute for a missing font can be wider.
+void FitCaptions(const std::vector<QWidget*>& captions);
+// The pixels a control's caption may take.
+int CaptionRoom(const QWidget* widget);
 
-// left = (screen width - window width) / 2, top = (screen height - window height) / 2, outer size.
+// left = (screen width - window width) / 2, top = (screen height - window height) / 2, with the window's outer
+// size, frame included: the frame of another window of the program stands in for one not yet drawn, and a window
+// framed only after it is shown is centred again then.
 void CentreOnScreen(QWidget* window);
 
 // Makes the program's resources available: its icon, and its "Moon Phases" font registered with the

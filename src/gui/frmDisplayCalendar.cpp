@@ -36,6 +36,7 @@ frmDisplayCalendar::frmDisplayCalendar(Module1& state, const CalendarDefinition&
     ToClipboard->setObjectName(QStringLiteral("ToClipboard"));
     ToClipboard->setFont(look::BigButtonFont());
     ToClipboard->setGeometry(TwipsRect(30, 5760, 2625, 435));
+    look::FitCaptions({ToClipboard});
     ToClipboard->setDefault(true);
 
     // A view that lays out only the lines it shows, so that the largest year opens at once.

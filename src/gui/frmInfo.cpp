@@ -31,7 +31,6 @@ frmInfo::frmInfo(Module1& state, std::string daysPerYear, QWidget* parent)
         label->setObjectName(QLatin1String(name));
         label->setGeometry(place);
         label->setAlignment(align | Qt::AlignVCenter);
-        look::FitCaption(label, label->text(), label->width());
         label->lower();
         return label;
     };
@@ -46,13 +45,13 @@ frmInfo::frmInfo(Module1& state, std::string daysPerYear, QWidget* parent)
         return field;
     };
 
-    newLabel("Label1_0", "# Days Between Full:", TwipsRect(75, 45, 2535, 375), Qt::AlignLeft);
+    QLabel* cycleLabel = newLabel("Label1_0", "# Days Between Full:", TwipsRect(75, 45, 2535, 375), Qt::AlignLeft);
     DrawText = newField("DrawText", TwipsRect(2625, 75, 810, 345), 0);
-    newLabel("Label1_11", "1st Full Moon Month:", TwipsRect(60, 510, 2550, 375), Qt::AlignRight);
+    QLabel* monthLabel = newLabel("Label1_11", "1st Full Moon Month:", TwipsRect(60, 510, 2550, 375), Qt::AlignRight);
     SeasonMonth = newField("SeasonMonth", TwipsRect(2640, 555, 570, 345), DigitFieldTypingLimit);
     SeasonMonthUp = NewButton("SeasonMonthUp", "+", TwipsRect(3210, 480, 180, 225));
     SeasonMonthDown = NewButton("SeasonMonthDown", "-", TwipsRect(3210, 705, 180, 225));
-    newLabel("Label1_10", "Day:", TwipsRect(3420, 510, 600, 375), Qt::AlignRight);
+    QLabel* dayLabel = newLabel("Label1_10", "Day:", TwipsRect(3420, 510, 600, 375), Qt::AlignRight);
     SeasonDay = newField("SeasonDay", TwipsRect(4035, 555, 570, 345), DigitFieldTypingLimit);
     SeasonDayUp = NewButton("SeasonDayUp", "+", TwipsRect(4605, 495, 180, 225));
     SeasonDayDown = NewButton("SeasonDayDown", "-", TwipsRect(4605, 705, 180, 225));
@@ -66,6 +65,7 @@ frmInfo::frmInfo(Module1& state, std::string daysPerYear, QWidget* parent)
     OK->setDefault(true);
     Cancel = NewButton("Cancel", "Nay", TwipsRect(1215, 1050, 1095, 450));
     Cancel->setFont(look::BigButtonFont());
+    look::FitCaptions({cycleLabel, monthLabel, dayLabel, OK, Cancel});
 
     setTabOrder(DrawText, SeasonMonth);
     setTabOrder(SeasonMonth, SeasonDay);

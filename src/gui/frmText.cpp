@@ -39,6 +39,7 @@ frmText::frmText(Module1& state, QWidget* parent)
     Cancel = new QPushButton(QStringLiteral("Nay"), this);
     Cancel->setObjectName(QStringLiteral("Cancel"));
     Cancel->setFont(look::BigButtonFont());
+    look::FitCaptions({OK, Cancel});
     Cancel->setGeometry(TwipsRect(1185, 450, 1095, 450));
     Cancel->setAutoDefault(true); // Enter presses Nay when it has the focus; Aye when the field has it
 

@@ -4,6 +4,8 @@
 #include "gui/WindowLook.h"
 
 #include <QCheckBox>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QInputMethodEvent>
 #include <QLabel>
 
@@ -109,6 +111,34 @@ TEST_F(SetupWindow, TextThatARuleWritesIsNeverCut)
     TypeInto(Field("FirstWeekDay"), QStringLiteral("9999"));
     Click(Find(&window, "FirstWeekDayUp"));
     EXPECT_EQ(Field("FirstWeekDay")->text(), QStringLiteral("10000"));
+}
+
+TEST_F(SetupWindow, CaptionsShareOneFontAndSizeAndFitTheirBoxes)
+{
+    std::vector<QWidget*> captions;
+    for (QLabel* label : window.findChildren<QLabel*>())
+        if (label->objectName().startsWith(QStringLiteral("Label1_")))
+            captions.push_back(label);
+    for (QCheckBox* box : window.findChildren<QCheckBox*>())
+        captions.push_back(box);
+    captions.push_back(Find(&window, "cbGenerate"));
+    ASSERT_EQ(captions.size(), 13u + 4 + 1);
+    const QFontInfo first(captions.front()->font());
+    for (QWidget* widget : captions) {
+        const QFontInfo info(widget->font());
+        EXPECT_EQ(info.family(), first.family()) << widget->objectName().toStdString();
+        EXPECT_EQ(widget->font().pointSizeF(), captions.front()->font().pointSizeF())
+            << widget->objectName().toStdString();
+        QString text = widget->property("text").toString();
+        text.remove(QLatin1Char('&'));
+        EXPECT_LE(QFontMetricsF(widget->font()).horizontalAdvance(text), look::CaptionRoom(widget))
+            << widget->objectName().toStdString();
+    }
+
+    // "Day:" stands right-aligned in its box and keeps clear of the month's spin buttons to its left.
+    auto* day = Find<QLabel>(&window, "Label1_10");
+    const int textLeft = day->geometry().right() - QFontMetrics(day->font()).horizontalAdvance(day->text());
+    EXPECT_GT(textLeft, Find(&window, "SeasonMonthUp")->geometry().right() + 1);
 }
 
 TEST_F(SetupWindow, ClickingSelectsTheWholeField)
