@@ -1,19 +1,16 @@
 #include "gui/frmDisplayCalendar.h"
 
+#include "core/generator/GenerateCalendar.h"
+#include "gui/CalendarView.h"
 #include "gui/WindowLook.h"
 #include "gui/frmInfo.h"
-#include "gui/CalendarTextDocument.h"
-#include "core/generator/GenerateCalendar.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMimeData>
-#include <QPlainTextDocumentLayout>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextDocument>
 
 namespace tellurim {
 
@@ -38,13 +35,10 @@ frmDisplayCalendar::frmDisplayCalendar(Module1& state, const CalendarDefinition&
     ToClipboard->setGeometry(TwipsRect(30, 5760, 2625, 435));
     ToClipboard->setDefault(true);
 
-    // A view that lays out only the lines it shows, so that the largest year opens at once.
-    Calendar = new QPlainTextEdit(this);
+    // Paints the lines it shows straight from the document, so that the largest year opens at once.
+    Calendar = new CalendarView(this);
     Calendar->setObjectName(QStringLiteral("Calendar"));
     Calendar->setGeometry(TwipsRect(120, 120, 9360, 5535));
-    Calendar->setReadOnly(true);
-    Calendar->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    Calendar->setLineWrapMode(QPlainTextEdit::NoWrap);
 
     hint_ = new QLabel(this);
     hint_->setObjectName(QStringLiteral("hint"));
@@ -69,18 +63,12 @@ void frmDisplayCalendar::Form_Load(const CalendarDefinition& definition, MoonPro
         };
     }
     GenerateCalendar(document_, definition, state_, prompt);
-    // Built off the widget, then handed to it whole.
-    auto* view = new QTextDocument(Calendar);
-    view->setDocumentLayout(new QPlainTextDocumentLayout(view));
-    FillTextDocument(*view, document_, look::LogicalDpi());
-    Calendar->setDocument(view);
+    Calendar->SetDocument(&document_, look::LogicalDpi());
 }
 
 const QStringList& frmDisplayCalendar::RtfMimeTypes()
 {
-    static const QStringList types{QStringLiteral("text/rtf"), QStringLiteral("application/rtf"),
-                                   QStringLiteral("text/richtext")};
-    return types;
+    return CalendarView::RtfMimeTypes();
 }
 
 QString frmDisplayCalendar::Hint() const

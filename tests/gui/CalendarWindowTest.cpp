@@ -1,15 +1,14 @@
 #include "GuiDriver.h"
 
-#include "gui/frmDisplayCalendar.h"
 #include "core/generator/GenerateCalendar.h"
+#include "gui/CalendarView.h"
 #include "gui/Tellurim.h"
+#include "gui/frmDisplayCalendar.h"
 
 #include <QClipboard>
 #include <QFontInfo>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QScreen>
-#include <QTextBlock>
 
 #include <gtest/gtest.h>
 
@@ -61,23 +60,24 @@ TEST_F(Generate, RoundTrip)
 
     // The view shows the document: same text, symbol font on the phase runs, tab stops at the screen's DPI.
     const CalendarDocument& document = calendar->Document();
-    auto* view = Find<QPlainTextEdit>(calendar, "Calendar");
+    auto* view = Find<CalendarView>(calendar, "Calendar");
     QString expected = QString::fromStdString(document.Text());
     expected.replace(QLatin1String("\r\n"), QString(QChar::ParagraphSeparator));
-    EXPECT_EQ(view->document()->toRawText(), expected);
-    const QTextBlock dayOne = view->document()->findBlockByNumber(4);
-    EXPECT_EQ(dayOne.text(), QStringLiteral("1\t@\t@\tMonday\tFirst Day Of Winter"));
-    const auto formats = dayOne.textFormats();
+    QStringList lines;
+    for (int line = 0; line < view->LineCount(); ++line)
+        lines << view->LineText(line);
+    EXPECT_EQ(lines.join(QChar::ParagraphSeparator), expected);
+    EXPECT_EQ(view->LineText(4), QStringLiteral("1\t@\t@\tMonday\tFirst Day Of Winter"));
+    const auto formats = view->LineFormats(4);
     ASSERT_GE(formats.size(), 3);
     EXPECT_EQ(formats[1].format.fontFamilies().toStringList().value(0), QStringLiteral("Moon Phases"));
     EXPECT_EQ(QFontInfo(formats[1].format.font()).family(), QStringLiteral("Moon Phases"))
         << "drawn with the program's own font, not a substitute";
     EXPECT_EQ(formats[1].format.fontPointSize(), 18);
     const double dpi = window.screen()->logicalDotsPerInch();
-    const auto tabs = dayOne.blockFormat().tabPositions();
+    const auto tabs = view->LineOption().tabs();
     ASSERT_EQ(tabs.size(), 4);
     EXPECT_DOUBLE_EQ(tabs[3].position, (2.2 + 0.6 * 2) * dpi);
-    EXPECT_EQ(view->document()->defaultTextOption().tabs(), tabs);
 
     // Copy: RTF only, under the names other programs read it from, the bytes of the document's RTF.
     Click(Find(calendar, "ToClipboard"));
