@@ -362,7 +362,8 @@ void CalendarView::paintEvent(QPaintEvent* event)
     selected.setForeground(colours.brush(QPalette::HighlightedText));
     painter.setPen(colours.color(QPalette::Text));
 
-    const int first = std::max(0, static_cast<int>((area.top() - origin.y()) / lineHeight_));
+    // Lines above the first shown one would peek into the top margin.
+    const int first = std::max(FirstVisibleLine(), static_cast<int>((area.top() - origin.y()) / lineHeight_));
     const int last = std::min(LineCount() - 1, static_cast<int>((area.bottom() - origin.y()) / lineHeight_));
     for (int line = first; line <= last; ++line) {
         QTextLayout* layout = Layout(line);

@@ -361,6 +361,16 @@ TEST_F(ViewFixture, PaintsTheSymbolsAtTheirTabStops)
     const int weekday = firstInkFrom(4 + static_cast<int>(0.9 * dpi));
     EXPECT_GE(weekday, 4 + static_cast<int>(1.2 * dpi));
     EXPECT_LE(weekday, 4 + static_cast<int>(1.2 * dpi) + 4);
+
+    // Scrolled down, the first line shown starts below the top margin and nothing of the line above it shows.
+    QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
+    ASSERT_GT(view.FirstVisibleLine(), 0);
+    const QImage scrolled = view.viewport()->grab().toImage().convertToFormat(QImage::Format_Grayscale8);
+    int inkInMargin = 0;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < scrolled.width(); ++x)
+            inkInMargin += scrolled.pixelColor(x, y).value() < 200;
+    EXPECT_EQ(inkInMargin, 0);
 }
 
 TEST_F(ViewFixture, ScrollsByKeysWheelAndScrollBar)
