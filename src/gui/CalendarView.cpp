@@ -1,5 +1,7 @@
 #include "gui/CalendarView.h"
 
+#include "gui/RtfMimeData.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -101,13 +103,6 @@ CalendarView::CalendarView(QWidget* parent)
 }
 
 CalendarView::~CalendarView() = default;
-
-const QStringList& CalendarView::RtfMimeTypes()
-{
-    static const QStringList types{QStringLiteral("text/rtf"), QStringLiteral("application/rtf"),
-                                   QStringLiteral("text/richtext")};
-    return types;
-}
 
 void CalendarView::SetDocument(const CalendarDocument* document, double dotsPerInch)
 {
@@ -576,8 +571,6 @@ QString CalendarView::SelectedText() const
 
 QMimeData* CalendarView::SelectionMimeData() const
 {
-    auto* mime = new QMimeData;
-    mime->setText(SelectedText());
     // The same stretch as a document of its own, with the fonts of its characters and the document's stops.
     CalendarDocument part;
     part.SetTabStops(document_->TabStops());
@@ -594,10 +587,8 @@ QMimeData* CalendarView::SelectionMimeData() const
         part.SetFontSize(runs[r].size);
         part.AppendText(std::string_view(text).substr(from, to - from));
     }
-    const std::string rtf = part.ToRtf();
-    const QByteArray bytes(rtf.data(), static_cast<qsizetype>(rtf.size()));
-    for (const QString& type : RtfMimeTypes())
-        mime->setData(type, bytes);
+    auto* mime = new RtfMimeData(part.ToRtf());
+    mime->setText(SelectedText());
     return mime;
 }
 

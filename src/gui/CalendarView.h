@@ -66,9 +66,6 @@ public:
     // Puts the selection on the clipboard as plain text and as RTF (with the document's fonts and stops).
     void Copy();
 
-    // The clipboard names the RTF is offered under.
-    static const QStringList& RtfMimeTypes();
-
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

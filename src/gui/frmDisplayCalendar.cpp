@@ -2,6 +2,7 @@
 
 #include "core/generator/GenerateCalendar.h"
 #include "gui/CalendarView.h"
+#include "gui/RtfMimeData.h"
 #include "gui/WindowLook.h"
 #include "gui/frmInfo.h"
 
@@ -68,7 +69,7 @@ void frmDisplayCalendar::Form_Load(const CalendarDefinition& definition, MoonPro
 
 const QStringList& frmDisplayCalendar::RtfMimeTypes()
 {
-    return CalendarView::RtfMimeTypes();
+    return RtfMimeData::RtfMimeTypes();
 }
 
 QString frmDisplayCalendar::Hint() const
@@ -80,12 +81,7 @@ void frmDisplayCalendar::ToClipboardClick()
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
-    const std::string rtf = document_.ToRtf();
-    const QByteArray bytes(rtf.data(), static_cast<qsizetype>(rtf.size()));
-    auto* mime = new QMimeData;
-    for (const QString& type : RtfMimeTypes())
-        mime->setData(type, bytes);
-    clipboard->setMimeData(mime);
+    clipboard->setMimeData(new RtfMimeData(document_.ToRtf()));
     const QMimeData* now = clipboard->mimeData();
     const bool taken = now && now->hasFormat(RtfMimeTypes().front());
     hint_->setText(taken ? QString() : QStringLiteral("The clipboard did not take the calendar; please try again."));

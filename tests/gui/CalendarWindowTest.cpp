@@ -2,6 +2,7 @@
 
 #include "core/generator/GenerateCalendar.h"
 #include "gui/CalendarView.h"
+#include "gui/RtfMimeData.h"
 #include "gui/Tellurim.h"
 #include "gui/WindowLook.h"
 #include "gui/frmDisplayCalendar.h"
@@ -303,7 +304,7 @@ TEST_F(ViewFixture, CopiesTheSelectionAsTextAndAsRtf)
     const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
     ASSERT_NE(mime, nullptr);
     EXPECT_EQ(mime->text(), QString::fromUtf8("\xF0\x9F\x98\x80\nJanuary\n1\t@\tMonday"));
-    for (const QString& type : CalendarView::RtfMimeTypes())
+    for (const QString& type : RtfMimeData::RtfMimeTypes())
         EXPECT_TRUE(mime->hasFormat(type)) << type.toStdString();
     const QByteArray rtf = mime->data(QStringLiteral("text/rtf"));
     const test::RtfReadBack back = test::ReadRtf(rtf.toStdString());
