@@ -245,9 +245,16 @@ def main():
         runs = []
         for launch in range(args.launches):
             last = launch == args.launches - 1
-            runs.append(one_launch(os.path.abspath(args.program), display, watcher, args.screenshot if last else None))
+            try:
+                runs.append(one_launch(os.path.abspath(args.program), display, watcher,
+                                       args.screenshot if last else None))
+            except TimeoutError as error:
+                print("launch %d: failed, %s" % (launch + 1, error), flush=True)
+                continue
             print("launch %d: %s" % (launch + 1, ", ".join(
                 "%s %.1f" % (k, v if k == "peak MB" else v * 1000) for k, v in runs[-1].items())), flush=True)
+        if not runs:
+            sys.exit("error: no launch got through")
         print("medians over %d launches:" % len(runs))
         for key in runs[0]:
             values = [r[key] for r in runs]
