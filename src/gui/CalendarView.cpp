@@ -181,6 +181,8 @@ void CalendarView::MeasureLines()
         return measures.back().advances.get();
     };
 
+    const std::int64_t* stopAt = stops.data();
+    const std::size_t stopCount = stops.size();
     std::int64_t x = 0;
     std::int64_t widest = 0;
     std::size_t nextStop = 0; // the first stop that may lie beyond x on this line
@@ -190,22 +192,28 @@ void CalendarView::MeasureLines()
         const std::size_t end = r + 1 < runs.size() ? runs[r + 1].begin : text.size();
         Advances* measure = measureFor(runs[r]);
         const std::int32_t* ascii = measure->Ascii();
-        std::size_t j = std::max(i, runs[r].begin); // kept apart from i, so that it stays in a register
+        std::size_t j = std::max(i, runs[r].begin);
         while (j < end) {
-            const auto c = static_cast<unsigned char>(bytes[j]);
-            if (static_cast<unsigned>(c - 0x20) < 0x60u) {
-                x += ascii[c];
+            // Most of the text is printable ASCII: summed in a loop of its own, with nothing else in it.
+            std::int64_t stretch = 0;
+            unsigned c = 0;
+            while (j < end && (c = static_cast<unsigned char>(bytes[j])) - 0x20u < 0x60u) {
+                stretch += ascii[c];
                 ++j;
-            } else if (c == '\r' && j + 1 < text.size() && bytes[j + 1] == '\n') {
+            }
+            x += stretch;
+            if (j >= end)
+                break;
+            if (c == '\r' && j + 1 < text.size() && bytes[j + 1] == '\n') {
                 widest = std::max(widest, x);
                 x = 0;
                 nextStop = 0;
                 j += 2;
                 lineStarts_.push_back(j);
             } else if (c == '\t') {
-                while (nextStop < stops.size() && stops[nextStop] <= x)
+                while (nextStop < stopCount && stopAt[nextStop] <= x)
                     ++nextStop;
-                x = nextStop < stops.size() ? stops[nextStop] : (x / defaultTab + 1) * defaultTab;
+                x = nextStop < stopCount ? stopAt[nextStop] : (x / defaultTab + 1) * defaultTab;
                 ++j;
             } else if (c < 0x80) {
                 ++j; // another control character: no room
