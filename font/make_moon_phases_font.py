@@ -11,16 +11,17 @@ Without an argument the font is written to MoonPhases.ttf next to this
 script. The output is reproducible: all timestamps are fixed, so two runs
 give byte-identical files.
 
-Glyphs (each a moon disc of the same size standing on the baseline, with an
-outline ring around the whole disc and the lit part filled):
-    "0"  new moon          ring only
-    "C"  waxing crescent   thin lit crescent on the right
-    "G"  first quarter     right half lit
-    "J"  waxing gibbous    lit on the right, dark crescent on the left
-    "@"  full moon         whole disc filled
-    "Q"  waning gibbous    lit on the left, dark crescent on the right
-    "T"  last quarter      left half lit
-    "X"  waning crescent   thin lit crescent on the left
+Glyphs (each a moon disc of the same size standing on the baseline, drawn as
+printed calendars and almanacs draw the moon: an outline ring around the whole
+disc, the dark part filled and the lit part left white inside the ring):
+    "0"  new moon          whole disc filled
+    "C"  waxing crescent   thin lit crescent on the right, the rest filled
+    "G"  first quarter     right half lit, left half filled
+    "J"  waxing gibbous    lit on the right, dark crescent filled on the left
+    "@"  full moon         ring only
+    "Q"  waning gibbous    lit on the left, dark crescent filled on the right
+    "T"  last quarter      left half lit, right half filled
+    "X"  waning crescent   thin lit crescent on the left, the rest filled
 plus "space" and ".notdef". No other characters are mapped.
 
 The font is licensed under the SIL Open Font License, Version 1.1.
@@ -64,13 +65,13 @@ SPACE_ADVANCE = 569      # same as Arial's space
 CX = SIDE_BEARING + RADIUS   # disc centre
 CY = RADIUS                  # disc bottom sits on the baseline
 
-# The lit area is drawn with a radius running through the middle of the
+# The dark area is drawn with a radius running through the middle of the
 # ring, so its edges never coincide with the ring edges; merging the two
 # then gives clean outlines.
-LIT_RADIUS = RADIUS - RING / 2.0
+SHADE_RADIUS = RADIUS - RING / 2.0
 
 # Half-width of the terminator ellipse for crescents and gibbous phases,
-# as a fraction of LIT_RADIUS (0 = quarter, 1 = new/full).
+# as a fraction of SHADE_RADIUS (0 = quarter, 1 = new/full).
 TERMINATOR = 0.55
 
 # Cubic Bezier constant for a quarter circle / quarter ellipse.
@@ -132,24 +133,26 @@ def circle(cx, cy, r, clockwise=True):
     return _oriented(c, clockwise)
 
 
-def lit_region(side, terminator_x):
-    """Lit part of the disc.
+def dark_region(side, terminator_x):
+    """Dark part of the disc, the part that is filled.
 
-    side: +1 when the lit limb is on the right (waxing), -1 on the left.
+    side: +1 when the dark limb is on the right (waning), -1 on the left
+        (waxing: the lit limb is on the right).
     terminator_x: where the terminator crosses the equator, measured from
-        the centre towards the lit limb, in units of LIT_RADIUS
-        (+ = crescent, 0 = quarter, - = gibbous).
+        the centre towards the dark limb, in units of SHADE_RADIUS
+        (+ = thin dark crescent, 0 = quarter, - = dark all but a thin
+        lit crescent).
 
-    The outline runs from the top of the disc along the lit half circle to
+    The outline runs from the top of the disc along the dark half circle to
     the bottom, then back to the top along the terminator, which is half of
     an ellipse with the disc's vertical radius (a straight line at quarter).
     """
-    r = LIT_RADIUS
+    r = SHADE_RADIUS
     k = KAPPA * r
     s = float(side)
     top = (CX, CY + r)
     bottom = (CX, CY - r)
-    # Limb: half circle on the lit side, top -> limb -> bottom.
+    # Limb: half circle on the dark side, top -> limb -> bottom.
     segments = [
         ("curve", (CX + s * k, CY + r), (CX + s * r, CY + k), (CX + s * r, CY)),
         ("curve", (CX + s * r, CY - k), (CX + s * k, CY - r), bottom),
@@ -175,26 +178,28 @@ def ring():
 
 # Phases: character -> (glyph name, description, contour builder)
 def _new_moon():
-    return ring()
-
-
-def _full_moon():
     return [circle(CX, CY, RADIUS, clockwise=True)]
 
 
+def _full_moon():
+    return ring()
+
+
 def _phase(side, terminator_x):
-    return lambda: ring() + [lit_region(side, terminator_x)]
+    return lambda: ring() + [dark_region(side, terminator_x)]
 
 
+# Waxing, the lit part grows from the right and the dark part shrinks to the
+# left; waning, the dark part grows from the right.
 PHASES = [
     ("0", "zero", "new moon", _new_moon),
-    ("C", "C", "waxing crescent", _phase(+1, +TERMINATOR)),
-    ("G", "G", "first quarter", _phase(+1, 0.0)),
-    ("J", "J", "waxing gibbous", _phase(+1, -TERMINATOR)),
+    ("C", "C", "waxing crescent", _phase(-1, -TERMINATOR)),
+    ("G", "G", "first quarter", _phase(-1, 0.0)),
+    ("J", "J", "waxing gibbous", _phase(-1, +TERMINATOR)),
     ("@", "at", "full moon", _full_moon),
-    ("Q", "Q", "waning gibbous", _phase(-1, -TERMINATOR)),
-    ("T", "T", "last quarter", _phase(-1, 0.0)),
-    ("X", "X", "waning crescent", _phase(-1, +TERMINATOR)),
+    ("Q", "Q", "waning gibbous", _phase(+1, +TERMINATOR)),
+    ("T", "T", "last quarter", _phase(+1, 0.0)),
+    ("X", "X", "waning crescent", _phase(+1, -TERMINATOR)),
 ]
 
 

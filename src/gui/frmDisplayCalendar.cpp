@@ -1,7 +1,8 @@
 #include "gui/frmDisplayCalendar.h"
 
 #include "core/generator/GenerateCalendar.h"
-#include "gui/CalendarTextDocument.h"
+#include "gui/CalendarView.h"
+#include "gui/RtfMimeData.h"
 #include "gui/WindowLook.h"
 #include "gui/frmInfo.h"
 
@@ -10,10 +11,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMimeData>
-#include <QPlainTextDocumentLayout>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextDocument>
 
 namespace tellurim {
 
@@ -39,13 +37,10 @@ frmDisplayCalendar::frmDisplayCalendar(Module1& state, const CalendarDefinition&
     look::FitCaptions({ToClipboard});
     ToClipboard->setDefault(true);
 
-    // A view that lays out only the lines it shows, so that the largest year opens at once.
-    Calendar = new QPlainTextEdit(this);
+    // Paints the lines it shows straight from the document, so that the largest year opens at once.
+    Calendar = new CalendarView(this);
     Calendar->setObjectName(QStringLiteral("Calendar"));
     Calendar->setGeometry(TwipsRect(120, 120, 9360, 5535));
-    Calendar->setReadOnly(true);
-    Calendar->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    Calendar->setLineWrapMode(QPlainTextEdit::NoWrap);
 
     hint_ = new QLabel(this);
     hint_->setObjectName(QStringLiteral("hint"));
@@ -70,18 +65,12 @@ void frmDisplayCalendar::Form_Load(const CalendarDefinition& definition, MoonPro
         };
     }
     GenerateCalendar(document_, definition, state_, prompt);
-    // Built off the widget, then handed to it whole.
-    auto* view = new QTextDocument(Calendar);
-    view->setDocumentLayout(new QPlainTextDocumentLayout(view));
-    FillTextDocument(*view, document_, look::LogicalDpi());
-    Calendar->setDocument(view);
+    Calendar->SetDocument(&document_, look::LogicalDpi());
 }
 
 const QStringList& frmDisplayCalendar::RtfMimeTypes()
 {
-    static const QStringList types{QStringLiteral("text/rtf"), QStringLiteral("application/rtf"),
-                                   QStringLiteral("text/richtext")};
-    return types;
+    return RtfMimeData::RtfMimeTypes();
 }
 
 QString frmDisplayCalendar::Hint() const
@@ -93,12 +82,7 @@ void frmDisplayCalendar::ToClipboardClick()
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
-    const std::string rtf = document_.ToRtf();
-    const QByteArray bytes(rtf.data(), static_cast<qsizetype>(rtf.size()));
-    auto* mime = new QMimeData;
-    for (const QString& type : RtfMimeTypes())
-        mime->setData(type, bytes);
-    clipboard->setMimeData(mime);
+    clipboard->setMimeData(new RtfMimeData(document_.ToRtf()));
     const QMimeData* now = clipboard->mimeData();
     const bool taken = now && now->hasFormat(RtfMimeTypes().front());
     hint_->setText(taken ? QString() : QStringLiteral("The clipboard did not take the calendar; please try again."));

@@ -10,9 +10,10 @@
 
 class QLabel;
 class QPushButton;
-class QPlainTextEdit;
 
 namespace tellurim {
+
+class CalendarView;
 
 // The calendar window: generates the calendar when it is created (asking for each moon's data), shows it
 // and copies its RTF to the clipboard. Closing it shows the setup window again and destroys it.
@@ -41,7 +42,7 @@ private:
     Module1& state_;
     QPointer<QWidget> setupWindow_;
     CalendarDocument document_;
-    QPlainTextEdit* Calendar = nullptr;
+    CalendarView* Calendar = nullptr;
     QPushButton* ToClipboard = nullptr;
     QLabel* hint_ = nullptr;
 };

@@ -1,6 +1,9 @@
 // The windows with the largest year, offscreen. Run by hand, not by CI.
-#include "gui/frmDisplayCalendar.h"
+#include "core/generator/GenerateCalendar.h"
+#include "gui/CalendarView.h"
 #include "gui/Tellurim.h"
+#include "gui/WindowLook.h"
+#include "gui/frmDisplayCalendar.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -73,6 +76,24 @@ void LastPromptToCalendarShown(benchmark::State& bench)
     bench.counters["peak_rss_MB"] = PeakResidentMegabytes();
 }
 
+// The view's own part of that: indexing and measuring the lines of the largest year, then painting the
+// first screen, without the generation.
+void ViewShowsLargestYear(benchmark::State& bench)
+{
+    Largest y = LargestYear();
+    CalendarDocument document;
+    GenerateCalendar(document, y.definition, y.state, [](int) {});
+    for (auto _ : bench) {
+        CalendarView view;
+        view.resize(look::Twips(9360), look::Twips(5535));
+        view.SetDocument(&document, look::LogicalDpi());
+        view.show();
+        if (!QTest::qWaitForWindowExposed(&view))
+            bench.SkipWithError("the view was not shown");
+        view.repaint();
+    }
+}
+
 void CopyToClipboard(benchmark::State& bench)
 {
     Largest y = LargestYear();
@@ -100,6 +121,7 @@ void SetupWindowAppears(benchmark::State& bench)
 } // namespace
 
 BENCHMARK(LastPromptToCalendarShown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(ViewShowsLargestYear)->Unit(benchmark::kMillisecond);
 BENCHMARK(CopyToClipboard)->Unit(benchmark::kMillisecond);
 BENCHMARK(SetupWindowAppears)->Unit(benchmark::kMillisecond);
 

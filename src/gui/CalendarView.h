@@ -1,0 +1,127 @@
+#pragma once
+
+#include "core/generator/CalendarDocument.h"
+
+#include <QAbstractScrollArea>
+#include <QBasicTimer>
+#include <QCache>
+#include <QFont>
+#include <QTextLayout>
+#include <QTextOption>
+
+#include <cstddef>
+#include <map>
+#include <utility>
+#include <vector>
+
+class QMimeData;
+
+namespace tellurim {
+
+// A read-only view of a calendar document that paints the lines it shows straight from the document: an
+// index of where each line starts, and a text layout only for the lines in sight. Fonts, sizes and tab
+// stops are the document's (the stops at the screen's logical DPI); every line is as tall as the tallest
+// of the document's fonts. The user scrolls, moves a caret, selects with the mouse or the keyboard and
+// copies the selection as plain text and as RTF.
+class CalendarView : public QAbstractScrollArea
+{
+    Q_OBJECT
+
+public:
+    // A place in the text: a line (paragraph) and a column in UTF-16 units of its text.
+    struct Position
+    {
+        int line = 0;
+        int column = 0;
+        friend bool operator==(Position a, Position b) { return a.line == b.line && a.column == b.column; }
+        friend bool operator!=(Position a, Position b) { return !(a == b); }
+        friend bool operator<(Position a, Position b)
+        {
+            return a.line < b.line || (a.line == b.line && a.column < b.column);
+        }
+    };
+
+    explicit CalendarView(QWidget* parent = nullptr);
+    ~CalendarView() override;
+
+    // Shows `document`, which must outlive the view (or be replaced before it goes); its tab stops are
+    // placed at `dotsPerInch`. The caret goes to the start and the selection is cleared.
+    void SetDocument(const CalendarDocument* document, double dotsPerInch);
+
+    // The document's lines: what lies between its CR LF paragraph ends (a text ending with CR LF ends with
+    // an empty line), with the formats of their characters and the tab stops they are laid out with.
+    int LineCount() const { return static_cast<int>(lineStarts_.size()); }
+    QString LineText(int line) const;
+    QList<QTextLayout::FormatRange> LineFormats(int line) const;
+    const QTextOption& LineOption() const { return option_; }
+    int LineHeight() const { return lineHeight_; }
+    int FirstVisibleLine() const;
+    int VisibleLineCount() const;
+
+    Position CursorPosition() const { return cursor_; }
+    bool HasSelection() const { return anchor_ != cursor_; }
+    // The selected text, lines joined by "\n".
+    QString SelectedText() const;
+    void SelectAll();
+    // Puts the selection on the clipboard as plain text and as RTF (with the document's fonts and stops).
+    void Copy();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    struct Extent
+    {
+        std::size_t begin;
+        std::size_t end; // the line's bytes, without its CR LF
+    };
+    Extent LineBytes(int line) const;
+    QFont FontFor(std::size_t font, double size) const;
+    // The line's layout, made when it is first needed and kept while it is among the recent ones.
+    QTextLayout* Layout(int line) const;
+    void MeasureLines();
+    void UpdateScrollBars();
+
+    QPointF TextOrigin() const; // where line 0 starts, in viewport coordinates
+    Position PositionAt(QPoint viewportPoint) const;
+    Position Clamp(Position p) const;
+    Position Step(Position from, bool forward, QTextLayout::CursorMode mode) const;
+    Position LineEnd(int line) const { return Position{line, static_cast<int>(Layout(line)->text().size())}; }
+    void MoveCursor(Position to, bool keepAnchor, bool keepColumnX = false);
+    void EnsureCursorVisible();
+    std::size_t ByteOffset(Position p) const;
+    QMimeData* SelectionMimeData() const;
+    void CopyToSelectionClipboard() const;
+    void RestartBlink();
+
+    const CalendarDocument* document_ = nullptr;
+    std::vector<std::size_t> lineStarts_;
+    QTextOption option_;
+    int lineHeight_ = 0;
+    qreal ascent_ = 0;
+    qreal contentWidth_ = 0;
+    mutable std::map<std::pair<std::size_t, double>, QFont> fonts_;
+    mutable QCache<int, QTextLayout> layouts_;
+
+    Position anchor_;
+    Position cursor_;
+    qreal columnX_ = -1; // the x that Up and Down keep, -1 for the caret's own
+    bool caretShown_ = false;
+    bool selectingByMouse_ = false;
+    QPoint lastMousePoint_;
+    QBasicTimer blink_;
+    QBasicTimer autoScroll_;
+};
+
+} // namespace tellurim

@@ -1,0 +1,33 @@
+#include "gui/RtfMimeData.h"
+
+namespace tellurim {
+
+RtfMimeData::RtfMimeData(std::string rtf)
+    : rtf_(std::move(rtf))
+{ }
+
+const QStringList& RtfMimeData::RtfMimeTypes()
+{
+    static const QStringList types{QStringLiteral("text/rtf"), QStringLiteral("application/rtf"),
+                                   QStringLiteral("text/richtext")};
+    return types;
+}
+
+QStringList RtfMimeData::formats() const
+{
+    return RtfMimeTypes() + QMimeData::formats();
+}
+
+bool RtfMimeData::hasFormat(const QString& mimeType) const
+{
+    return RtfMimeTypes().contains(mimeType) || QMimeData::hasFormat(mimeType);
+}
+
+QVariant RtfMimeData::retrieveData(const QString& mimeType, QMetaType type) const
+{
+    if (RtfMimeTypes().contains(mimeType))
+        return QByteArray(rtf_.data(), static_cast<qsizetype>(rtf_.size()));
+    return QMimeData::retrieveData(mimeType, type);
+}
+
+} // namespace tellurim
