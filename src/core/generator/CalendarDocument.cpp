@@ -110,4 +110,9 @@ std::string CalendarDocument::ToRtf() const
     return WriteRtf(*this);
 }
 
+std::string CalendarDocument::ToRtf(const PageSetup& page) const
+{
+    return WriteRtf(*this, &page);
+}
+
 } // namespace tellurim

@@ -7,6 +7,8 @@
 
 namespace tellurim {
 
+struct PageSetup;
+
 // The calendar as text appended at the end, each character carrying a font name and a size in points,
 // with one list of tab stops (inches from the left edge) shared by every paragraph. CR LF ends a
 // paragraph; a tab moves to the next stop. The text is UTF-8: appended text that is not valid UTF-8 has
@@ -30,6 +32,8 @@ public:
     void ClearText();
     void AppendText(std::string_view text);
     std::string ToRtf() const;
+    // The RTF form with a page set-up in its header.
+    std::string ToRtf(const PageSetup& page) const;
 
     // Room for this many bytes of text and format changes, so that a large document is built without
     // moving what it already holds. Only a hint.

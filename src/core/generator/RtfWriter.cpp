@@ -1,6 +1,7 @@
 #include "core/generator/RtfWriter.h"
 
 #include "core/generator/CalendarDocument.h"
+#include "core/generator/PageSetup.h"
 #include "core/generator/Utf8.h"
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace tellurim {
 
@@ -121,21 +123,17 @@ void AppendEscaped(RtfOut& out, std::string_view s, bool fontName = false)
 
 } // namespace
 
-std::string WriteRtf(const CalendarDocument& document)
+std::string WriteRtf(const CalendarDocument& document, const PageSetup* page)
 {
     const std::string& text = document.Text();
     const auto& runs = document.Runs();
     const auto& fonts = document.Fonts();
-    std::string paragraphStart = "\\pard";
-    for (double stop : document.TabStops())
-        paragraphStart += "\\tx" + std::to_string(CalendarDocument::TabStopTwips(stop));
-    paragraphStart += ' ';
 
-    // The size to expect, so that the RTF is written in one go: "\tab " for most escapes, the paragraph
-    // start with each line end, a format change with each run.
-    RtfOut out(256 + paragraphStart.size() + text.size() + document.EscapeBytes() * 5
-               + document.LineEnds() * (paragraphStart.size() + 5) + runs.size() * 12);
-    out.Put("{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl");
+    // The size to expect, so that the RTF is mostly written in one go: at most five bytes for each byte
+    // that is escaped ("\tab ", "\par\n" for CR LF, "\u-NNNN?" for two or more bytes of UTF-8), and a
+    // short font switch with each run.
+    RtfOut out(512 + 8 * document.TabStops().size() + text.size() + document.EscapeBytes() * 4 + runs.size() * 8);
+    out.Put("{\\rtf1\\ansi\\ansicpg1252\\deff0\\deftab720\\uc1\n{\\fonttbl");
     for (std::size_t i = 0; i < fonts.size(); ++i) {
         // Plain character set: without the font the letters still show as letters.
         out.Put("{\\f");
@@ -145,42 +143,62 @@ std::string WriteRtf(const CalendarDocument& document)
         out.Put(";}");
     }
     out.Put("}\n");
+    if (page) {
+        const std::pair<const char*, long> words[] = {
+            {"\\paperw", page->paperWidth}, {"\\paperh", page->paperHeight}, {"\\margl", page->marginLeft},
+            {"\\margr", page->marginRight}, {"\\margt", page->marginTop},    {"\\margb", page->marginBottom},
+        };
+        for (const auto& [word, value] : words) {
+            out.Put(word);
+            out.Number(value);
+        }
+        if (page->landscape)
+            out.Put("\\landscape");
+        out.Put("\n");
+    }
+    // The paragraph properties, once: they are the same for every paragraph of the document.
+    out.Put("\\pard");
+    for (double stop : document.TabStops()) {
+        out.Put("\\tx", 3);
+        out.Number(CalendarDocument::TabStopTwips(stop));
+    }
+    out.Put(' ');
 
     std::size_t lastFont = fonts.size();
     double lastSize = -1.0;
-    bool atParagraphStart = true;
-    std::size_t run = 0;
-    std::size_t paragraphEnd = text.find("\r\n");
-    for (std::size_t pos = 0; pos < text.size();) {
-        if (atParagraphStart) {
-            out.Put(paragraphStart);
-            atParagraphStart = false;
-        }
-        if (text[pos] == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n') {
-            out.Put("\\par\n", 5);
-            atParagraphStart = true;
-            pos += 2;
-            continue;
-        }
-        while (run + 1 < runs.size() && runs[run + 1].begin <= pos)
-            ++run;
-        const CalendarDocument::Run& current = runs[run];
-        if (current.font != lastFont || current.size != lastSize) {
-            out.Put("\\f", 2);
-            out.Number(static_cast<long>(current.font));
+    auto formatOf = [&](const CalendarDocument::Run& run) {
+        if (run.font == lastFont && run.size == lastSize)
+            return;
+        out.Put("\\f", 2);
+        out.Number(static_cast<long>(run.font));
+        if (run.size != lastSize) {
             out.Put("\\fs", 3);
-            out.Number(std::lround(current.size * 2.0));
-            out.Put(' ');
-            lastFont = current.font;
-            lastSize = current.size;
+            out.Number(std::lround(run.size * 2.0));
         }
-        std::size_t end = run + 1 < runs.size() ? runs[run + 1].begin : text.size();
-        if (paragraphEnd < pos)
-            paragraphEnd = text.find("\r\n", pos);
-        if (paragraphEnd < end)
-            end = paragraphEnd;
-        AppendEscaped(out, std::string_view(text).substr(pos, end - pos));
-        pos = end;
+        out.Put(' ');
+        lastFont = run.font;
+        lastSize = run.size;
+    };
+    std::size_t pos = 0;
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        const std::size_t end = r + 1 < runs.size() ? runs[r + 1].begin : text.size();
+        while (pos < end) {
+            // Up to the next CR LF of the run, or its end; a CR LF split between two runs has its CR here.
+            std::size_t stop = pos;
+            while (stop < end && !(text[stop] == '\r' && stop + 1 < text.size() && text[stop + 1] == '\n'))
+                ++stop;
+            if (stop > pos) {
+                formatOf(runs[r]);
+                AppendEscaped(out, std::string_view(text).substr(pos, stop - pos));
+            }
+            pos = stop;
+            if (stop == end)
+                break;
+            // The paragraph mark in the format of its CR.
+            formatOf(runs[r]);
+            out.Put("\\par\n", 5);
+            pos += 2; // may be in the next run, when the LF is
+        }
     }
     out.Put('}');
     return out.Take();
