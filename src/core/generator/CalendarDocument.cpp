@@ -9,21 +9,30 @@ namespace tellurim {
 
 namespace {
 
+// The bytes that RTF writes as more than themselves: control characters, DEL, the delimiters and every byte
+// beyond ASCII.
+struct LongerInRtf
+{
+    unsigned char table[256] = {};
+    constexpr LongerInRtf()
+    {
+        for (int c = 0; c < 256; ++c)
+            table[c] = c < 0x20 || c >= 0x7F || c == '\\' || c == '{' || c == '}';
+    }
+};
+constexpr LongerInRtf Longer;
+
 // Whether the text is plain ASCII; counts the bytes that RTF writes longer than themselves and the CRs.
 bool IsAscii(std::string_view s, std::size_t& escapes, std::size_t& lineEnds)
 {
-    bool ascii = true;
+    unsigned high = 0;
     for (char ch : s) {
-        unsigned char c = static_cast<unsigned char>(ch);
-        if (c >= 0x80) {
-            ascii = false;
-            ++escapes;
-        } else if (c < 0x20 || c == '\\' || c == '{' || c == '}' || c == 0x7F) {
-            ++escapes;
-            lineEnds += c == '\r';
-        }
+        const unsigned char c = static_cast<unsigned char>(ch);
+        high |= c;
+        escapes += Longer.table[c];
+        lineEnds += c == '\r';
     }
-    return ascii;
+    return high < 0x80;
 }
 
 void AppendValidUtf8(std::string& out, std::string_view s, std::size_t& escapes, std::size_t& lineEnds)
@@ -50,7 +59,7 @@ void AppendValidUtf8(std::string& out, std::string_view s, std::size_t& escapes,
 
 CalendarDocument::CalendarDocument()
 {
-    currentFont_ = FontIndex("Arial");
+    currentFont_ = FontNumber("Arial");
 }
 
 long CalendarDocument::TabStopTwips(double inches)
@@ -58,7 +67,7 @@ long CalendarDocument::TabStopTwips(double inches)
     return std::lround(inches * 1440.0);
 }
 
-std::size_t CalendarDocument::FontIndex(const std::string& name)
+std::size_t CalendarDocument::FontNumber(const std::string& name)
 {
     for (std::size_t i = 0; i < fonts_.size(); ++i)
         if (fonts_[i] == name)
@@ -74,7 +83,13 @@ void CalendarDocument::SetTabStops(std::vector<double> inches)
 
 void CalendarDocument::SetFontName(const std::string& name)
 {
-    currentFont_ = FontIndex(name);
+    currentFont_ = FontNumber(name);
+}
+
+void CalendarDocument::SetFont(std::size_t number)
+{
+    if (number < fonts_.size())
+        currentFont_ = number;
 }
 
 void CalendarDocument::SetFontSize(double points)

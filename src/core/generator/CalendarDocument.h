@@ -28,6 +28,9 @@ public:
 
     void SetTabStops(std::vector<double> inches);
     void SetFontName(const std::string& name);
+    // The number of a font in Fonts(), added there when new; SetFont(number) is SetFontName(its name).
+    std::size_t FontNumber(const std::string& name);
+    void SetFont(std::size_t number);
     void SetFontSize(double points);
     void ClearText();
     void AppendText(std::string_view text);
@@ -61,8 +64,6 @@ public:
     std::size_t LineEnds() const { return lineEnds_; }
 
 private:
-    std::size_t FontIndex(const std::string& name);
-
     std::string text_;
     std::vector<Run> runs_;
     std::vector<double> tabStops_;
