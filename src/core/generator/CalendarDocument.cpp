@@ -3,34 +3,34 @@
 #include "core/generator/RtfWriter.h"
 #include "core/generator/Utf8.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace tellurim {
 
 namespace {
 
-// The bytes that RTF writes as more than themselves: control characters, DEL, the delimiters and every byte
-// beyond ASCII.
-struct LongerInRtf
-{
-    unsigned char table[256] = {};
-    constexpr LongerInRtf()
-    {
-        for (int c = 0; c < 256; ++c)
-            table[c] = c < 0x20 || c >= 0x7F || c == '\\' || c == '{' || c == '}';
-    }
-};
-constexpr LongerInRtf Longer;
-
-// Whether the text is plain ASCII; counts the bytes that RTF writes longer than themselves and the CRs.
+// Whether the text is plain ASCII; counts the bytes that RTF writes longer than themselves (control
+// characters, DEL, the delimiters and every byte beyond ASCII) and the CRs. Counted in local 32-bit sums
+// over blocks and without branches, so that the compiler takes the bytes many at a time.
 bool IsAscii(std::string_view s, std::size_t& escapes, std::size_t& lineEnds)
 {
-    unsigned high = 0;
-    for (char ch : s) {
-        const unsigned char c = static_cast<unsigned char>(ch);
-        high |= c;
-        escapes += Longer.table[c];
-        lineEnds += c == '\r';
+    constexpr std::size_t Block = std::size_t{1} << 20;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(s.data());
+    unsigned char high = 0;
+    for (std::size_t start = 0; start < s.size(); start += Block) {
+        const std::size_t n = std::min(Block, s.size() - start);
+        std::uint32_t longer = 0;
+        std::uint32_t crs = 0;
+        for (std::size_t i = start; i < start + n; ++i) {
+            const unsigned char c = p[i];
+            high |= c;
+            longer += (c < 0x20) | (c >= 0x7F) | (c == '\\') | (c == '{') | (c == '}');
+            crs += c == '\r';
+        }
+        escapes += longer;
+        lineEnds += crs;
     }
     return high < 0x80;
 }
@@ -94,7 +94,7 @@ void CalendarDocument::SetFont(std::size_t number)
 
 void CalendarDocument::SetFontSize(double points)
 {
-    currentSize_ = points;
+    currentSize_ = static_cast<float>(points);
 }
 
 void CalendarDocument::ClearText()
@@ -116,7 +116,7 @@ void CalendarDocument::AppendText(std::string_view text)
     if (text.empty())
         return;
     if (runs_.empty() || runs_.back().font != currentFont_ || runs_.back().size != currentSize_)
-        runs_.push_back(Run{text_.size(), currentFont_, currentSize_});
+        runs_.emplace_back(text_.size(), static_cast<std::uint32_t>(currentFont_), currentSize_);
     AppendValidUtf8(text_, text, escapes_, lineEnds_);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,11 +52,17 @@ public:
     static long TabStopTwips(double inches);
 
     // Where a format begins: from byte `begin` of the text on, font `font` of Fonts() at `size` points.
+    // Sixteen bytes: a calendar with moon symbols has two runs a day.
     struct Run
     {
+        Run(std::size_t at, std::uint32_t fontNumber, float points)
+            : begin(at)
+            , font(fontNumber)
+            , size(points)
+        { }
         std::size_t begin;
-        std::size_t font;
-        double size;
+        std::uint32_t font;
+        float size;
     };
     const std::vector<Run>& Runs() const { return runs_; }
     const std::vector<std::string>& Fonts() const { return fonts_; }
@@ -71,7 +78,7 @@ private:
     std::size_t escapes_ = 0; // bytes that the RTF form writes as more than themselves
     std::size_t lineEnds_ = 0; // CR bytes, each at most one paragraph end
     std::size_t currentFont_ = 0;
-    double currentSize_ = 18.0;
+    float currentSize_ = 18.0f;
 };
 
 template <typename Visit> void CalendarDocument::ForEachSpan(Visit&& visit) const

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <utility>
 
@@ -33,12 +34,26 @@ std::size_t Longest(const std::vector<std::string>& names, std::size_t generated
     return longest;
 }
 
-// Room enough for the day lines of the year: numbers, phases, weekday, line ends, notes and headings.
-std::size_t TextEstimate(const CalendarDefinition& definition, int days, int moons, std::size_t notes)
+std::size_t Digits(long long value)
 {
-    const std::size_t perDay = 12 + 4 * static_cast<std::size_t>(moons) + Longest(definition.List1[DayNames], 14) + 6;
+    std::size_t digits = 1;
+    for (; value >= 10; value /= 10)
+        ++digits;
+    return digits;
+}
+
+// Room enough for the text of the year, and not much more (the pages it fills are the time it takes):
+// numbers, phases, weekday, line ends, blank lines, notes and headings.
+std::size_t TextEstimate(const CalendarDefinition& definition, int days, int moons, std::size_t notes,
+                         double daysPerWeek)
+{
+    const std::size_t numbers = (definition.DayOfTheYear ? 2 : 1) * (Digits(days) + 1);
+    const std::size_t phases = static_cast<std::size_t>(moons) * (definition.ckb_moon_phases ? 2 : 4);
+    const std::size_t perDay = numbers + phases + Longest(definition.List1[DayNames], 14) + 2;
+    const double week = std::max(1.0, std::floor(std::min(daysPerWeek, 32767.0)));
+    const std::size_t blankLines = definition.BlankBetweenWeeks ? static_cast<std::size_t>(days / week) + 1 : 0;
     const std::size_t headings = MaxMonths * (Longest(definition.List1[MonthNames], 12) + 4);
-    return static_cast<std::size_t>(days) * perDay + headings
+    return static_cast<std::size_t>(days) * perDay + 2 * blankLines + headings
         + notes * (16 + Longest(definition.List1[SeasonNames], 12));
 }
 
@@ -227,7 +242,7 @@ std::optional<std::string> GenerateCalendar(CalendarDocument& document, const Ca
     std::sort(seasonOrder.begin(), seasonOrder.end());
     std::size_t nextSeason = 0;
 
-    document.Reserve(TextEstimate(definition, daysPerYear, moons, seasonOrder.size()),
+    document.Reserve(TextEstimate(definition, daysPerYear, moons, seasonOrder.size(), daysPerWeek),
                      symbolFont ? 2 * static_cast<std::size_t>(daysPerYear) + 8 : 8);
     std::string rest;
     AppendName(rest, monthNames, 1, "Month");
