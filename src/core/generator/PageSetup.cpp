@@ -1,33 +1,80 @@
 #include "core/generator/PageSetup.h"
 
+#include "core/generator/CalendarDocument.h"
+
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
+#include <unordered_map>
 
 namespace tellurim {
 
 namespace {
 
 constexpr long Inch = 1440;
-constexpr double DefaultTabInches = 0.5; // the RTF header's \deftab720
+constexpr double DefaultTab = 0.5;
 
 } // namespace
 
-double WidestDayLine(double lastTabStop, double widestWeekday, double widestSeasonNote)
+double NextTabStop(const std::vector<double>& stops, double at)
 {
-    double width = lastTabStop + widestWeekday;
-    if (widestSeasonNote > 0.0) {
-        // A tab after the last stop goes to the next default stop, strictly beyond where the text ends.
-        double nextStop = (std::floor(width / DefaultTabInches) + 1.0) * DefaultTabInches;
-        width = nextStop + widestSeasonNote;
+    for (double stop : stops)
+        if (stop > at)
+            return stop;
+    return (std::floor(at / DefaultTab) + 1.0) * DefaultTab;
+}
+
+double DayLineTailEnd(const std::vector<double>& stops, std::string_view tail,
+                      const std::function<double(std::string_view)>& inches)
+{
+    double at = stops.size() >= 2 ? stops[stops.size() - 2] : 0.0;
+    for (std::size_t start = 0;;) {
+        const std::size_t tab = tail.find('\t', start);
+        at += inches(tail.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
+        if (tab == std::string_view::npos)
+            return at;
+        at = NextTabStop(stops, at);
+        start = tab + 1;
     }
-    return width;
+}
+
+double WidestDayLine(const CalendarDocument& document, const std::function<double(std::string_view)>& inches)
+{
+    const std::vector<double>& stops = document.TabStops();
+    const std::string_view text = document.Text();
+    const std::size_t tabsBefore = stops.empty() ? 0 : stops.size() - 1; // the weekday's field
+    std::unordered_map<std::string_view, double> ends;
+    double widest = 0.0;
+    for (std::size_t line = 0; line < text.size();) {
+        std::size_t lineEnd = text.find("\r\n", line);
+        if (lineEnd == std::string_view::npos)
+            lineEnd = text.size();
+        std::size_t tail = line;
+        std::size_t tabs = 0;
+        for (; tabs < tabsBefore; ++tabs) {
+            const void* tab = std::memchr(text.data() + tail, '\t', lineEnd - tail);
+            if (!tab)
+                break;
+            tail = static_cast<std::size_t>(static_cast<const char*>(tab) - text.data()) + 1;
+        }
+        if (tabs == tabsBefore && tabsBefore > 0) {
+            const std::string_view key = text.substr(tail, lineEnd - tail);
+            auto found = ends.find(key);
+            if (found == ends.end())
+                found = ends.emplace(key, DayLineTailEnd(stops, key, inches)).first;
+            widest = std::max(widest, found->second);
+        }
+        line = lineEnd + 2;
+    }
+    return widest;
 }
 
 PageSetup ChoosePageSetup(Paper paper, double widestLine)
 {
     const long shortSide = paper == Paper::Letter ? 12240 : 11906; // 8.5 in; 210 mm
     const long longSide = paper == Paper::Letter ? 15840 : 16838; // 11 in; 297 mm
-    const long needed = std::lround(std::ceil(widestLine * Inch));
+    const long needed = static_cast<long>(std::ceil(std::min(widestLine, 1000.0) * Inch));
     PageSetup page;
     for (bool landscape : {false, true}) {
         page.landscape = landscape;
