@@ -3,6 +3,7 @@
 #include "gui/WindowLook.h"
 #include "gui/frmInfo.h"
 #include "gui/CalendarTextDocument.h"
+#include "gui/PrintPage.h"
 #include "core/generator/GenerateCalendar.h"
 
 #include <QClipboard>
@@ -92,7 +93,7 @@ void frmDisplayCalendar::ToClipboardClick()
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
-    const std::string rtf = document_.ToRtf();
+    const std::string rtf = document_.ToRtf(PrintPage::For(document_));
     const QByteArray bytes(rtf.data(), static_cast<qsizetype>(rtf.size()));
     auto* mime = new QMimeData;
     for (const QString& type : RtfMimeTypes())
