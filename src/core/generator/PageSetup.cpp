@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <initializer_list>
 #include <unordered_map>
 
@@ -43,29 +42,54 @@ double WidestDayLine(const CalendarDocument& document, const std::function<doubl
 {
     const std::vector<double>& stops = document.TabStops();
     const std::string_view text = document.Text();
+    const char* const data = text.data();
     const std::size_t tabsBefore = stops.empty() ? 0 : stops.size() - 1; // the weekday's field
-    std::unordered_map<std::string_view, double> ends;
+    // The tails seen, each with where it ends: the few of a calendar (its weekdays, with and without a note)
+    // are compared directly, any beyond them found by hash.
+    struct Seen
+    {
+        std::string_view tail;
+        double end;
+    };
+    std::vector<Seen> recent;
+    std::unordered_map<std::string_view, double> more;
+    constexpr std::size_t RecentKept = 32;
     double widest = 0.0;
     for (std::size_t line = 0; line < text.size();) {
-        std::size_t lineEnd = text.find("\r\n", line);
-        if (lineEnd == std::string_view::npos)
-            lineEnd = text.size();
-        std::size_t tail = line;
+        // One pass over the line: its end, and where the field after its tabsBefore-th tab begins.
         std::size_t tabs = 0;
-        for (; tabs < tabsBefore; ++tabs) {
-            const void* tab = std::memchr(text.data() + tail, '\t', lineEnd - tail);
-            if (!tab)
+        std::size_t tail = line;
+        std::size_t lineEnd = line;
+        for (; lineEnd < text.size(); ++lineEnd) {
+            const char c = data[lineEnd];
+            if (c == '\t') {
+                if (++tabs == tabsBefore)
+                    tail = lineEnd + 1;
+            } else if (c == '\r' && lineEnd + 1 < text.size() && data[lineEnd + 1] == '\n') {
                 break;
-            tail = static_cast<std::size_t>(static_cast<const char*>(tab) - text.data()) + 1;
-        }
-        if (tabs == tabsBefore && tabsBefore > 0) {
-            const std::string_view key = text.substr(tail, lineEnd - tail);
-            auto found = ends.find(key);
-            if (found == ends.end())
-                found = ends.emplace(key, DayLineTailEnd(stops, key, inches)).first;
-            widest = std::max(widest, found->second);
+            }
         }
         line = lineEnd + 2;
+        if (tabs < tabsBefore || tabsBefore == 0)
+            continue; // not a day line
+        const std::string_view key = text.substr(tail, lineEnd - tail);
+        double end = -1.0;
+        for (const Seen& seen : recent)
+            if (seen.tail == key) {
+                end = seen.end;
+                break;
+            }
+        if (end < 0.0) {
+            if (recent.size() < RecentKept) {
+                end = DayLineTailEnd(stops, key, inches);
+                recent.push_back(Seen{key, end});
+            } else if (auto found = more.find(key); found != more.end()) {
+                end = found->second;
+            } else {
+                end = more.emplace(key, DayLineTailEnd(stops, key, inches)).first->second;
+            }
+        }
+        widest = std::max(widest, end);
     }
     return widest;
 }
