@@ -321,3 +321,51 @@ TEST(CalendarDocument, TabStopsInTwips)
     EXPECT_EQ(CalendarDocument::TabStopTwips(1.6), 2304);
     EXPECT_EQ(CalendarDocument::TabStopTwips(2.2 + 0.6 * 10), 11808);
 }
+
+TEST(CalendarDocument, TextWithFontChangesAppendsAsItsStretchesInTurn)
+{
+    // Each case: a text and its changes; the document must be the one built stretch by stretch.
+    struct Case
+    {
+        std::string text;
+        std::vector<CalendarDocument::FontChange> changes;
+    };
+    const Case cases[] = {
+        {"1\t@\tMonday\r\n2\tQ\tTuesday\r\n", {{2, 1}, {4, 0}, {16, 1}, {18, 0}}},
+        {"abc", {}},
+        {"abc", {{0, 1}}}, // from the start
+        {"abc", {{3, 1}}}, // at the end: nothing in the new font, but it is the font afterwards
+        {"abc", {{1, 1}, {1, 0}, {2, 0}}}, // an empty stretch, and a change to the font in force
+        {"a\xC3\xA9\t\xFF\r\n", {{1, 1}, {3, 0}}}, // beyond ASCII: each stretch repaired on its own
+        {"a\xC3|\xA9", {{2, 1}}}, // a sequence cut by the change becomes two replacement characters
+    };
+    for (const Case& c : cases) {
+        CalendarDocument bulk;
+        CalendarDocument piecewise;
+        for (CalendarDocument* d : {&bulk, &piecewise}) {
+            d->FontNumber("Moon Phases");
+            d->AppendText("before\r\n");
+        }
+        bulk.AppendText(c.text, c.changes);
+        std::size_t from = 0;
+        for (const auto& change : c.changes) {
+            piecewise.AppendText(std::string_view(c.text).substr(from, change.at - from));
+            piecewise.SetFont(change.font);
+            from = change.at;
+        }
+        piecewise.AppendText(std::string_view(c.text).substr(from));
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(bulk.Text(), piecewise.Text());
+        ASSERT_EQ(bulk.Runs().size(), piecewise.Runs().size());
+        for (std::size_t i = 0; i < bulk.Runs().size(); ++i) {
+            EXPECT_EQ(bulk.Runs()[i].begin, piecewise.Runs()[i].begin) << "run " << i;
+            EXPECT_EQ(bulk.Runs()[i].font, piecewise.Runs()[i].font) << "run " << i;
+        }
+        EXPECT_EQ(bulk.EscapeBytes(), piecewise.EscapeBytes());
+        EXPECT_EQ(bulk.LineEnds(), piecewise.LineEnds());
+        bulk.AppendText("after");
+        piecewise.AppendText("after");
+        EXPECT_EQ(bulk.Runs().back().font, piecewise.Runs().back().font) << "the font in force afterwards";
+        ExpectReadsBackExactly(bulk);
+    }
+}

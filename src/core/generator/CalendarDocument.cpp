@@ -120,6 +120,39 @@ void CalendarDocument::AppendText(std::string_view text)
     AppendValidUtf8(text_, text, escapes_, lineEnds_);
 }
 
+void CalendarDocument::AppendText(std::string_view text, const std::vector<FontChange>& changes)
+{
+    std::size_t escapes = 0;
+    std::size_t lineEnds = 0;
+    if (!IsAscii(text, escapes, lineEnds)) {
+        // Each stretch repaired on its own, as when appended one by one.
+        std::size_t from = 0;
+        for (const FontChange& change : changes) {
+            AppendText(text.substr(from, change.at - from));
+            SetFont(change.font);
+            from = change.at;
+        }
+        AppendText(text.substr(from));
+        return;
+    }
+    // Plain ASCII: the runs where the format changes, then the text in one piece.
+    const std::size_t base = text_.size();
+    auto startStretch = [&](std::size_t at, std::size_t end) {
+        if (end > at && (runs_.empty() || runs_.back().font != currentFont_ || runs_.back().size != currentSize_))
+            runs_.emplace_back(base + at, static_cast<std::uint32_t>(currentFont_), currentSize_);
+    };
+    std::size_t from = 0;
+    for (const FontChange& change : changes) {
+        startStretch(from, change.at);
+        SetFont(change.font);
+        from = change.at;
+    }
+    startStretch(from, text.size());
+    text_.append(text);
+    escapes_ += escapes;
+    lineEnds_ += lineEnds;
+}
+
 std::string CalendarDocument::ToRtf() const
 {
     return WriteRtf(*this);

@@ -35,6 +35,15 @@ public:
     void SetFontSize(double points);
     void ClearText();
     void AppendText(std::string_view text);
+    // Where a font (a number of Fonts()) takes over within text appended in one go.
+    struct FontChange
+    {
+        std::size_t at; // byte offset in the text appended
+        std::size_t font;
+    };
+    // As AppendText of each stretch between the changes in turn, with SetFont(change.font) before each
+    // stretch that follows a change; `changes` are in order of `at`. Text in many formats goes in at once.
+    void AppendText(std::string_view text, const std::vector<FontChange>& changes);
     std::string ToRtf() const;
     // The RTF form with a page set-up in its header.
     std::string ToRtf(const PageSetup& page) const;

@@ -88,6 +88,7 @@ public:
     }
     std::size_t Size() const { return used_; }
     std::string_view Text() const { return std::string_view(s_.data(), used_); }
+    const char* Data() const { return s_.data(); }
     void Clear() { used_ = 0; }
 
 private:
@@ -257,65 +258,61 @@ std::optional<std::string> GenerateCalendar(CalendarDocument& document, const Ca
     columns.reserve(static_cast<std::size_t>(moons));
     for (int i = 1; i <= moons; ++i)
         columns.emplace_back(state.Moons[i], symbolFont, daysPerYear);
-    std::string phases(4 * static_cast<std::size_t>(moons), '\0');
 
-    // Arial text goes to the document in large pieces: with the moon font only around the phases, without it
-    // every few thousand days. The runs and the text are the same as appended day by day.
+    // The day lines go to the document some thousand days at a time, with the font changes around the moon
+    // symbols. The runs and the text are the same as appended piece by piece.
     constexpr std::size_t Batch = 64 * 1024;
-    Chunk arial(Batch + 1024);
-    arial.Put(rest);
+    Chunk pending(Batch + 1024);
+    pending.Put(rest);
     const std::size_t arialFont = document.FontNumber(Arial);
     const std::size_t moonFont = symbolFont ? document.FontNumber(MoonPhasesFont) : arialFont;
-    auto appendArial = [&] {
-        document.AppendText(arial.Text());
-        arial.Clear();
+    std::vector<CalendarDocument::FontChange> changes; // within the pending text
+    changes.reserve(2 * (Batch / 8) + 4);
+    auto appendPending = [&] {
+        document.AppendText(pending.Text(), changes);
+        pending.Clear();
+        changes.clear();
     };
+    const bool phaseRuns = symbolFont && moons > 0;
     const std::size_t numbersRoom = 2 * 16 + 4 * static_cast<std::size_t>(moons);
     for (int d = 1; d <= daysPerYear; ++d) {
-        char* w = arial.Room(numbersRoom);
+        char* w = pending.Room(numbersRoom);
         if (dayOfTheYear)
             w = PutNumberAndTab(w, d);
         w = PutNumberAndTab(w, static_cast<int>(dayOfMonth));
-        if (symbolFont && moons > 0) {
-            arial.Commit(w);
-            char* end = phases.data();
-            for (PhaseColumn& column : columns)
-                end = column.Step(end);
-            appendArial();
-            document.SetFont(moonFont);
-            document.AppendText(std::string_view(phases.data(), static_cast<std::size_t>(end - phases.data())));
-            document.SetFont(arialFont);
-        } else {
-            for (PhaseColumn& column : columns)
-                w = column.Step(w);
-            arial.Commit(w);
-        }
+        if (phaseRuns)
+            changes.push_back({static_cast<std::size_t>(w - pending.Data()), moonFont});
+        for (PhaseColumn& column : columns)
+            w = column.Step(w);
+        if (phaseRuns)
+            changes.push_back({static_cast<std::size_t>(w - pending.Data()), arialFont});
+        pending.Commit(w);
 
-        arial.PutName(dayNames, weekPosition, "Weekday");
+        pending.PutName(dayNames, weekPosition, "Weekday");
         for (; nextSeason < seasonOrder.size() && seasonOrder[nextSeason].first == d; ++nextSeason) {
-            arial.Put("\tFirst Day Of ");
-            arial.PutName(seasonNames, seasonOrder[nextSeason].second, "Season");
+            pending.Put("\tFirst Day Of ");
+            pending.PutName(seasonNames, seasonOrder[nextSeason].second, "Season");
         }
-        arial.Put(LineEnd);
+        pending.Put(LineEnd);
         ++weekPosition;
         if (static_cast<double>(weekPosition) > daysPerWeek) {
             weekPosition = 1;
             if (definition.BlankBetweenWeeks)
-                arial.Put(LineEnd);
+                pending.Put(LineEnd);
         }
         ++dayOfMonth;
         if (d < daysPerYearRead && dayOfMonth > state.DaysInMonth[month] && month < lastMonth) {
             ++month;
             dayOfMonth = 1;
             if (definition.BlankBeforeMonth)
-                arial.Put(LineEnd);
-            arial.PutName(monthNames, month, "Month");
-            arial.Put(LineEnd);
+                pending.Put(LineEnd);
+            pending.PutName(monthNames, month, "Month");
+            pending.Put(LineEnd);
         }
-        if (arial.Size() >= Batch)
-            appendArial();
+        if (pending.Size() >= Batch)
+            appendPending();
     }
-    appendArial();
+    appendPending();
     for (int i = 1; i <= moons; ++i)
         state.Moons[i].PhaseDay = static_cast<std::int16_t>(columns[static_cast<std::size_t>(i - 1)].PhaseDay());
     return std::nullopt;
