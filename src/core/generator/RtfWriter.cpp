@@ -130,12 +130,12 @@ void AppendEscaped(RtfOut& out, std::string_view s, bool fontName = false)
 }
 
 // What each byte of plain ASCII text becomes in RTF, padded to eight bytes so that it is copied in one move.
-// CR (a paragraph end with the LF after it) and the bytes beyond ASCII are `special`.
-struct Spelling
+// CR (a paragraph end with the LF after it) and the bytes beyond ASCII have no spelling here (length 0).
+// Sixteen bytes each, so that a byte's spelling is found with a shift.
+struct alignas(16) Spelling
 {
     char bytes[8] = {};
     unsigned char length = 0;
-    bool special = false;
 };
 
 struct Spellings
@@ -147,7 +147,7 @@ struct Spellings
         for (int c = 0; c < 256; ++c) {
             Spelling& s = of[c];
             if (c >= 0x80 || c == '\r') {
-                s.special = true;
+                s.length = 0;
             } else if (c == '\t') {
                 const char tab[] = "\\tab ";
                 for (int k = 0; k < 5; ++k)
@@ -190,7 +190,7 @@ std::size_t AppendSlice(char*& o, std::string_view text, std::size_t pos, std::s
     while (pos < end) {
         const unsigned char c = static_cast<unsigned char>(s[pos]);
         const Spelling& spelling = Spelled.of[c];
-        if (!spelling.special) {
+        if (spelling.length != 0) {
             std::memcpy(o, spelling.bytes, sizeof spelling.bytes);
             o += spelling.length;
             ++pos;
