@@ -22,13 +22,11 @@ Paper PrintPage::LocalePaper(const QLocale& locale)
 
 double PrintPage::ArialInches(std::string_view text)
 {
-    static const QFontMetricsF metrics = [] {
-        QFont font(QStringLiteral("Arial"));
-        font.setPixelSize(MeasuringPixels);
-        font.setHintingPreference(QFont::PreferNoHinting);
-        font.setKerning(true);
-        return QFontMetricsF(font);
-    }();
+    // Made for each text (Qt caches the font itself), so that nothing of the font outlives the application.
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(MeasuringPixels);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    const QFontMetricsF metrics(font);
     const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     // An em at the document's size is DocumentPoints / 72 inches.
     return metrics.horizontalAdvance(s) / MeasuringPixels * (DocumentPoints / 72.0);
