@@ -14,7 +14,8 @@ run | test) ;;
     ;;
 esac
 
-packages=(cmake make g++ pkg-config libgtest-dev nlohmann-json3-dev qt6-base-dev libgl-dev fonts-dejavu-core python3-fontforge)
+packages=(cmake make g++ pkg-config libgtest-dev nlohmann-json3-dev qt6-base-dev libgl-dev fonts-dejavu-core python3-fontforge
+          fonts-liberation2)
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")

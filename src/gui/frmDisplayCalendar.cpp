@@ -2,6 +2,7 @@
 
 #include "core/generator/GenerateCalendar.h"
 #include "gui/CalendarView.h"
+#include "gui/PrintPage.h"
 #include "gui/RtfMimeData.h"
 #include "gui/WindowLook.h"
 #include "gui/frmInfo.h"
@@ -82,7 +83,7 @@ void frmDisplayCalendar::ToClipboardClick()
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
-    clipboard->setMimeData(new RtfMimeData(document_.ToRtf()));
+    clipboard->setMimeData(new RtfMimeData(document_.ToRtf(PrintPage::For(document_))));
     const QMimeData* now = clipboard->mimeData();
     const bool taken = now && now->hasFormat(RtfMimeTypes().front());
     hint_->setText(taken ? QString() : QStringLiteral("The clipboard did not take the calendar; please try again."));

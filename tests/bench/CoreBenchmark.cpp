@@ -1,5 +1,6 @@
 // The largest year through generation and its RTF form. Run by hand, not by CI.
 #include "core/generator/GenerateCalendar.h"
+#include "core/generator/PageSetup.h"
 
 #include <benchmark/benchmark.h>
 
@@ -75,6 +76,20 @@ void RtfOnly(benchmark::State& bench)
     }
 }
 
+// What the copy adds for the page set-up: the day lines laid out (a byte-count measure stands in for the
+// window's font metrics, which are asked once for each distinct text).
+void PageSetupOnly(benchmark::State& bench)
+{
+    Largest y = LargestYear(32766, 10);
+    CalendarDocument document;
+    GenerateCalendar(document, y.definition, y.state, nullptr);
+    for (auto _ : bench) {
+        PageSetup page = ChoosePageSetup(
+            Paper::A4, WidestDayLine(document, [](std::string_view text) { return 0.14 * text.size(); }));
+        benchmark::DoNotOptimize(page);
+    }
+}
+
 } // namespace
 
 BENCHMARK(GenerateAndRtf)
@@ -87,5 +102,6 @@ BENCHMARK(GenerateAndRtf)
     ->Complexity(benchmark::oN);
 BENCHMARK(GenerateOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(RtfOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(PageSetupOnly)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -1,4 +1,5 @@
 #include "core/generator/CalendarDocument.h"
+#include "core/generator/PageSetup.h"
 #include "support/RtfReader.h"
 
 #include <gtest/gtest.h>
@@ -12,19 +13,38 @@ namespace {
 std::vector<test::RtfReadBack::Span> SpansOf(const CalendarDocument& document)
 {
     std::vector<test::RtfReadBack::Span> spans;
-    document.ForEachSpan([&](const CalendarDocument::Span& span) {
-        std::string piece(span.text);
-        for (std::size_t p; (p = piece.find("\r\n")) != std::string::npos;)
-            piece.erase(p, 2);
-        if (piece.empty())
-            return;
-        int halfPoints = static_cast<int>(span.size * 2);
-        if (!spans.empty() && spans.back().font == span.fontName && spans.back().halfPoints == halfPoints)
-            spans.back().text += piece;
-        else
-            spans.push_back({piece, span.fontName, halfPoints});
-    });
+    const std::string& text = document.Text();
+    const auto& runs = document.Runs();
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, 2, "\r\n") == 0) {
+            ++i; // a paragraph end, even when its CR and LF lie in two formats
+            continue;
+        }
+        while (run + 1 < runs.size() && runs[run + 1].begin <= i)
+            ++run;
+        const std::string& font = document.Fonts()[runs[run].font];
+        const int halfPoints = static_cast<int>(runs[run].size * 2);
+        if (spans.empty() || spans.back().font != font || spans.back().halfPoints != halfPoints)
+            spans.push_back({"", font, halfPoints});
+        spans.back().text += text[i];
+    }
     return spans;
+}
+
+// The format of each paragraph mark: that of the CR of its CR LF.
+std::vector<test::RtfReadBack::Span> MarksOf(const CalendarDocument& document)
+{
+    std::vector<test::RtfReadBack::Span> marks;
+    const std::string& text = document.Text();
+    const auto& runs = document.Runs();
+    std::size_t run = 0;
+    for (std::size_t p = text.find("\r\n"); p != std::string::npos; p = text.find("\r\n", p + 2)) {
+        while (run + 1 < runs.size() && runs[run + 1].begin <= p)
+            ++run;
+        marks.push_back({"", document.Fonts()[runs[run].font], static_cast<int>(runs[run].size * 2)});
+    }
+    return marks;
 }
 
 void ExpectReadsBackExactly(const CalendarDocument& document)
@@ -42,6 +62,25 @@ void ExpectReadsBackExactly(const CalendarDocument& document)
         EXPECT_EQ(back.spans[i].font, expected[i].font);
         EXPECT_EQ(back.spans[i].halfPoints, expected[i].halfPoints);
     }
+    auto marks = MarksOf(document);
+    ASSERT_EQ(back.paragraphMarks.size(), marks.size());
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+        EXPECT_EQ(back.paragraphMarks[i].font, marks[i].font) << "paragraph mark " << i;
+        EXPECT_EQ(back.paragraphMarks[i].halfPoints, marks[i].halfPoints) << "paragraph mark " << i;
+    }
+    std::vector<long> twips;
+    for (double stop : document.TabStops())
+        twips.push_back(CalendarDocument::TabStopTwips(stop));
+    for (const auto& tabs : back.paragraphTabs)
+        EXPECT_EQ(tabs, twips) << "every paragraph keeps the document's tab stops";
+}
+
+std::size_t Count(const std::string& haystack, const std::string& needle)
+{
+    std::size_t n = 0;
+    for (std::size_t p = haystack.find(needle); p != std::string::npos; p = haystack.find(needle, p + 1))
+        ++n;
+    return n;
 }
 
 } // namespace
@@ -95,7 +134,104 @@ TEST(CalendarDocument, RtfCarriesTabStopsFontsAndSizeOnEveryParagraph)
     ASSERT_EQ(back.paragraphTabs.size(), 4u);
     for (const auto& tabs : back.paragraphTabs)
         EXPECT_EQ(tabs, (std::vector<long>{864, 1440, 2304, 4608}));
+    EXPECT_EQ(Count(rtf, "\\pard"), 1u) << "the paragraph properties are written once";
+    EXPECT_EQ(Count(rtf, "\\tx"), 4u);
+    // The key line's mark and the empty line after it were appended in Arial, after the moon letters.
+    ASSERT_EQ(back.paragraphMarks.size(), 4u);
+    for (const auto& mark : back.paragraphMarks)
+        EXPECT_EQ(mark.font + "/" + std::to_string(mark.halfPoints), "Arial/36");
     ExpectReadsBackExactly(document);
+}
+
+TEST(CalendarDocument, ParagraphMarksTakeTheFontOfTheirLineEnd)
+{
+    // Each case: pieces appended in turn, "|" switching between Arial and Moon Phases before the next one,
+    // and the fonts the paragraph marks must carry.
+    struct Case
+    {
+        std::vector<std::string> pieces;
+        std::vector<std::string> marks;
+    };
+    const Case cases[] = {
+        {{"a", "b\r\n"}, {"Moon Phases"}},
+        {{"a\r\n", "b\r\n", "c\r\n"}, {"Arial", "Moon Phases", "Arial"}},
+        {{"a", "\r\n\r\n", "b"}, {"Moon Phases", "Moon Phases"}},
+        {{"a\r", "\nb\r\n"}, {"Arial", "Moon Phases"}}, // a mark split between fonts takes its CR's
+        {{"\r\n", "x", "\r\n"}, {"Arial", "Arial"}},
+    };
+    for (const Case& c : cases) {
+        CalendarDocument document;
+        bool moon = false;
+        for (const std::string& piece : c.pieces) {
+            document.SetFontName(moon ? "Moon Phases" : "Arial");
+            document.AppendText(piece);
+            moon = !moon;
+        }
+        test::RtfReadBack back = ReadRtf(document.ToRtf());
+        std::vector<std::string> marks;
+        for (const auto& mark : back.paragraphMarks)
+            marks.push_back(mark.font);
+        EXPECT_EQ(marks, c.marks) << c.pieces.front();
+        ExpectReadsBackExactly(document);
+    }
+}
+
+TEST(CalendarDocument, FontSwitchedOnlyWhereTheFormatChanges)
+{
+    CalendarDocument document;
+    document.AppendText("1\t");
+    document.SetFontName("Moon Phases");
+    document.AppendText("@\t");
+    document.SetFontName("Arial");
+    document.AppendText("Monday\r\n2\t");
+    document.SetFontName("Moon Phases");
+    document.AppendText("Q\t");
+    document.SetFontName("Arial");
+    document.AppendText("Tuesday\r\n");
+    const std::string rtf = document.ToRtf();
+    const std::string body = rtf.substr(rtf.find("\\pard"));
+    EXPECT_EQ(Count(body, "\\f1"), 2u);
+    EXPECT_EQ(Count(body, "\\f0"), 3u) << "before the first text, then once after each moon";
+    EXPECT_EQ(Count(body, "\\fs36"), 1u) << "the size is written when it changes";
+    ExpectReadsBackExactly(document);
+}
+
+TEST(CalendarDocument, PageSetUpInTheHeader)
+{
+    CalendarDocument document;
+    document.SetTabStops({0.6});
+    document.AppendText("1\tMonday\r\n");
+    PageSetup page;
+    page.paperWidth = 15840;
+    page.paperHeight = 12240;
+    page.marginLeft = page.marginRight = 1008;
+    page.marginTop = page.marginBottom = 720;
+    page.landscape = true;
+    test::RtfReadBack back = ReadRtf(document.ToRtf(page));
+    ASSERT_TRUE(back.wellFormed) << back.error;
+    EXPECT_EQ(back.page,
+              (std::vector<std::pair<std::string, long>>{{"paperw", 15840},
+                                                         {"paperh", 12240},
+                                                         {"margl", 1008},
+                                                         {"margr", 1008},
+                                                         {"margt", 720},
+                                                         {"margb", 720},
+                                                         {"landscape", 0}}));
+    EXPECT_EQ(back.text, document.Text());
+    EXPECT_TRUE(ReadRtf(document.ToRtf()).page.empty()) << "no page set-up unless one is given";
+    page.landscape = false;
+    EXPECT_EQ(ReadRtf(document.ToRtf(page)).page.size(), 6u);
+}
+
+TEST(RtfReader, ParagraphPropertiesCarryOverUntilPardAndWithinGroups)
+{
+    const std::string rtf = "{\\rtf1{\\fonttbl{\\f0 A;}}\\pard\\tx100\\tx200 a\\par b\\par{\\pard\\tx300 c\\par}d\\par"
+                            "\\pard e\\par\\tx400 f}";
+    test::RtfReadBack back = ReadRtf(rtf);
+    ASSERT_TRUE(back.wellFormed) << back.error;
+    EXPECT_EQ(back.text, "a\r\nb\r\nc\r\nd\r\ne\r\nf");
+    EXPECT_EQ(back.paragraphTabs,
+              (std::vector<std::vector<long>>{{100, 200}, {100, 200}, {300}, {100, 200}, {}, {400}}));
 }
 
 TEST(CalendarDocument, AwkwardNamesStayText)
@@ -184,4 +320,52 @@ TEST(CalendarDocument, TabStopsInTwips)
     EXPECT_EQ(CalendarDocument::TabStopTwips(1.0), 1440);
     EXPECT_EQ(CalendarDocument::TabStopTwips(1.6), 2304);
     EXPECT_EQ(CalendarDocument::TabStopTwips(2.2 + 0.6 * 10), 11808);
+}
+
+TEST(CalendarDocument, TextWithFontChangesAppendsAsItsStretchesInTurn)
+{
+    // Each case: a text and its changes; the document must be the one built stretch by stretch.
+    struct Case
+    {
+        std::string text;
+        std::vector<CalendarDocument::FontChange> changes;
+    };
+    const Case cases[] = {
+        {"1\t@\tMonday\r\n2\tQ\tTuesday\r\n", {{2, 1}, {4, 0}, {16, 1}, {18, 0}}},
+        {"abc", {}},
+        {"abc", {{0, 1}}}, // from the start
+        {"abc", {{3, 1}}}, // at the end: nothing in the new font, but it is the font afterwards
+        {"abc", {{1, 1}, {1, 0}, {2, 0}}}, // an empty stretch, and a change to the font in force
+        {"a\xC3\xA9\t\xFF\r\n", {{1, 1}, {3, 0}}}, // beyond ASCII: each stretch repaired on its own
+        {"a\xC3|\xA9", {{2, 1}}}, // a sequence cut by the change becomes two replacement characters
+    };
+    for (const Case& c : cases) {
+        CalendarDocument bulk;
+        CalendarDocument piecewise;
+        for (CalendarDocument* d : {&bulk, &piecewise}) {
+            d->FontNumber("Moon Phases");
+            d->AppendText("before\r\n");
+        }
+        bulk.AppendText(c.text, c.changes);
+        std::size_t from = 0;
+        for (const auto& change : c.changes) {
+            piecewise.AppendText(std::string_view(c.text).substr(from, change.at - from));
+            piecewise.SetFont(change.font);
+            from = change.at;
+        }
+        piecewise.AppendText(std::string_view(c.text).substr(from));
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(bulk.Text(), piecewise.Text());
+        ASSERT_EQ(bulk.Runs().size(), piecewise.Runs().size());
+        for (std::size_t i = 0; i < bulk.Runs().size(); ++i) {
+            EXPECT_EQ(bulk.Runs()[i].begin, piecewise.Runs()[i].begin) << "run " << i;
+            EXPECT_EQ(bulk.Runs()[i].font, piecewise.Runs()[i].font) << "run " << i;
+        }
+        EXPECT_EQ(bulk.EscapeBytes(), piecewise.EscapeBytes());
+        EXPECT_EQ(bulk.LineEnds(), piecewise.LineEnds());
+        bulk.AppendText("after");
+        piecewise.AppendText("after");
+        EXPECT_EQ(bulk.Runs().back().font, piecewise.Runs().back().font) << "the font in force afterwards";
+        ExpectReadsBackExactly(bulk);
+    }
 }

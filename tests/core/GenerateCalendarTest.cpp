@@ -356,3 +356,44 @@ TEST(GenerateCalendar, LargestYearStaysInRange)
     EXPECT_EQ(g.lines.back(), "32767\t+[)\tWeekday 65533");
     EXPECT_EQ(g.lines[g.lines.size() - 31], "32737\t+[)\tWeekday 65503") << "one cycle of 30 days earlier";
 }
+
+TEST(GenerateCalendar, PhaseColumnsStepAsTheMoonsDo)
+{
+    // Cycles shorter than, equal to and longer than the year, around the eight slots, from several first
+    // full moons; each column must show what DailyStep gives day after day and leave the same PhaseDay.
+    const int cycles[] = {1, 2, 7, 8, 9, 29, 40, 41, 400, 32767};
+    const int days = 40;
+    for (bool symbols : {false, true}) {
+        CalendarDefinition definition;
+        definition.DaysPerYear = std::to_string(days);
+        definition.EnterNumbers[SeasonCountField] = "0";
+        definition.ckb_moon_phases = symbols;
+        definition.List1[MoonNames].clear();
+        for (std::size_t i = 0; i < std::size(cycles); ++i)
+            definition.List1[MoonNames].push_back("M" + std::to_string(i + 1));
+        auto prompt = [&](Module1& state, int moon) {
+            state.Moons[moon].DaysBetweenFull = static_cast<std::int16_t>(cycles[moon - 1]);
+            state.Moons[moon].FullMonth = static_cast<std::int16_t>(1 + moon % 2);
+            state.Moons[moon].FullDay = static_cast<std::int16_t>(3 * moon);
+        };
+        Generated g;
+        g.state = DefaultState();
+        ASSERT_FALSE(GenerateCalendar(g.document, definition, g.state, [&](int moon) { prompt(g.state, moon); }));
+        Module1 expected = DefaultState();
+        for (int moon = 1; moon <= MaxMoons; ++moon)
+            PrepareMoon(expected, moon, definition.List1[MoonNames], [&](int m) { prompt(expected, m); });
+        int day = 0;
+        for (const std::string& line : Split(g.document.Text(), "\r\n")) {
+            std::vector<std::string> fields = Split(line, "\t");
+            if (fields.size() != std::size(cycles) + 2)
+                continue; // the key, headings
+            ++day;
+            for (int moon = 1; moon <= MaxMoons; ++moon)
+                EXPECT_EQ(fields[static_cast<std::size_t>(moon)], DailyStep(expected.Moons[moon], symbols))
+                    << "day " << day << ", cycle " << cycles[moon - 1];
+        }
+        EXPECT_EQ(day, days);
+        for (int moon = 1; moon <= MaxMoons; ++moon)
+            EXPECT_EQ(g.state.Moons[moon].PhaseDay, expected.Moons[moon].PhaseDay) << "cycle " << cycles[moon - 1];
+    }
+}

@@ -594,6 +594,19 @@ void CheckGeneration(Checks& check, Case& c, const CalendarDefinition& d)
     const test::RtfReadBack back = test::ReadRtf(rtf);
     check.That(back.wellFormed, "the RTF reads back well formed", back.error);
     check.That(back.text == document.Text(), "the RTF reads back as exactly the document's text");
+    // Each paragraph mark in the font of its CR.
+    const std::string& text = document.Text();
+    const auto& runs = document.Runs();
+    std::size_t mark = 0;
+    std::size_t run = 0;
+    bool marksAgree = true;
+    for (std::size_t p = text.find("\r\n"); p != std::string::npos; p = text.find("\r\n", p + 2), ++mark) {
+        while (run + 1 < runs.size() && runs[run + 1].begin <= p)
+            ++run;
+        marksAgree = marksAgree && mark < back.paragraphMarks.size()
+            && back.paragraphMarks[mark].font == document.Fonts()[runs[run].font];
+    }
+    check.That(marksAgree && mark == back.paragraphMarks.size(), "each paragraph mark has the font of its CR");
 }
 
 std::string Describe(const Case& c)

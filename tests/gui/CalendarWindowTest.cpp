@@ -4,6 +4,7 @@
 #include "gui/CalendarView.h"
 #include "gui/RtfMimeData.h"
 #include "gui/Tellurim.h"
+#include "gui/PrintPage.h"
 #include "gui/WindowLook.h"
 #include "gui/frmDisplayCalendar.h"
 #include "support/RtfReader.h"
@@ -91,7 +92,7 @@ TEST_F(Generate, RoundTrip)
     wanted.sort();
     EXPECT_EQ(formatsOnClipboard, wanted);
     EXPECT_FALSE(mime->hasText());
-    const std::string rtf = document.ToRtf();
+    const std::string rtf = document.ToRtf(PrintPage::For(document));
     EXPECT_EQ(mime->data(QStringLiteral("text/rtf")), QByteArray(rtf.data(), static_cast<qsizetype>(rtf.size())));
     EXPECT_TRUE(calendar->Hint().isEmpty());
 

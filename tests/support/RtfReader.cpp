@@ -15,6 +15,7 @@ struct GroupState
     int halfPoints = 24;
     bool fontTable = false;
     int fontEntry = -1;
+    std::vector<long> tabs; // paragraph properties are kept and restored with the group, like the others
 };
 
 class Reader
@@ -43,6 +44,11 @@ public:
                     Fail("unbalanced }");
                     break;
                 }
+                if (stack.size() == 1 && paragraphHasContent_) {
+                    // The last paragraph, ended by the document's end rather than by \par.
+                    out_.paragraphTabs.push_back(state.tabs);
+                    paragraphHasContent_ = false;
+                }
                 state = stack.back();
                 stack.pop_back();
                 --depth;
@@ -65,7 +71,7 @@ public:
         if (pendingHigh_)
             AppendUtf8Char(0xFFFD, state);
         if (paragraphHasContent_)
-            out_.paragraphTabs.push_back(tabs_);
+            out_.paragraphTabs.push_back(state.tabs);
         return out_;
     }
 
@@ -111,12 +117,16 @@ private:
         AppendUtf8(out_.text, cp);
         // A new span when the format changes; the font table is complete before the text starts.
         if (out_.spans.empty() || spanFont_ != state.font || out_.spans.back().halfPoints != state.halfPoints) {
-            const bool known = state.font >= 0 && static_cast<std::size_t>(state.font) < out_.fonts.size();
-            out_.spans.push_back(RtfReadBack::Span{"", known ? out_.fonts[state.font] : std::string("?"),
-                                                   state.halfPoints});
+            out_.spans.push_back(RtfReadBack::Span{"", FontName(state), state.halfPoints});
             spanFont_ = state.font;
         }
         AppendUtf8(out_.spans.back().text, cp);
+    }
+
+    std::string FontName(const GroupState& state) const
+    {
+        const bool known = state.font >= 0 && static_cast<std::size_t>(state.font) < out_.fonts.size();
+        return known ? out_.fonts[state.font] : std::string("?");
     }
 
     void UnicodeUnit(long value, GroupState& state)
@@ -203,12 +213,16 @@ private:
             state.halfPoints = static_cast<int>(number);
         } else if (word == "par") {
             out_.text += "\r\n";
-            out_.paragraphTabs.push_back(tabs_);
+            out_.paragraphTabs.push_back(state.tabs);
+            out_.paragraphMarks.push_back(RtfReadBack::Span{"", FontName(state), state.halfPoints});
             paragraphHasContent_ = false;
         } else if (word == "pard") {
-            tabs_.clear();
+            state.tabs.clear();
         } else if (word == "tx" && hasNumber) {
-            tabs_.push_back(number);
+            state.tabs.push_back(number);
+        } else if (word == "paperw" || word == "paperh" || word == "margl" || word == "margr" || word == "margt"
+                   || word == "margb" || word == "landscape") {
+            out_.page.emplace_back(word, number);
         } else if (word == "tab") {
             AppendUtf8Char(U'\t', state);
         } else if (word == "u" && hasNumber) {
@@ -219,7 +233,6 @@ private:
 
     const std::string& s_;
     RtfReadBack out_;
-    std::vector<long> tabs_;
     bool paragraphHasContent_ = false;
     int spanFont_ = -1;
     int skip_ = 0;

@@ -1,13 +1,15 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tellurim::test {
 
 // Reads back the RTF our documents are written in, the way a word processor would: text, paragraph ends
-// (as CR LF), tabs, \uN characters with their fallbacks skipped, hex escapes, fonts, sizes and the tab
-// stops of each paragraph.
+// (as CR LF), tabs, \uN characters with their fallbacks skipped, hex escapes, fonts, sizes, the tab
+// stops of each paragraph (kept from paragraph to paragraph until \pard, as RTF does), the format of each
+// paragraph mark and the page set-up.
 struct RtfReadBack
 {
     struct Span
@@ -22,6 +24,10 @@ struct RtfReadBack
     std::vector<Span> spans;
     std::vector<std::string> fonts; // font table, by number
     std::vector<std::vector<long>> paragraphTabs; // the tab stops (twips) of every paragraph written
+    // The format of each \par: the font and size in force where it stands (text is empty).
+    std::vector<Span> paragraphMarks;
+    // The page set-up words of the header (paperw, paperh, margl, margr, margt, margb, landscape) as read.
+    std::vector<std::pair<std::string, long>> page;
 };
 
 RtfReadBack ReadRtf(const std::string& rtf);

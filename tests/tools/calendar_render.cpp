@@ -1,18 +1,53 @@
 // Test tool: renders a calendar definition to the RTF bytes of the document, or leaves the days-per-month
 // field of a setup window, from a JSON file. Built with the tests only.
+//
+// The RTF carries a page set-up for A4 paper, or Letter with --paper letter. The window measures the day
+// lines with the font's own metrics; without a toolkit, this tool measures them with the advance widths of
+// Arial (the same as those of Liberation Sans) for printable ASCII, and 1 em for any other character.
 #include "support/DefinitionJson.h"
 
 #include "core/generator/GenerateCalendar.h"
+#include "core/generator/PageSetup.h"
 
 #include <fstream>
 #include <iostream>
 
 using namespace tellurim;
 
+namespace {
+
+// Advance widths of Arial for the characters 0x20 to 0x7E, in 1/2048 em.
+constexpr int ArialWidths[95] = {
+    569,  569,  727,  1139, 1139, 1821, 1366, 391,  682,  682,  797,  1196, 569,  682,  569,  569,  1139, 1139, 1139,
+    1139, 1139, 1139, 1139, 1139, 1139, 1139, 569,  569,  1196, 1196, 1196, 1139, 2079, 1366, 1366, 1479, 1479, 1366,
+    1251, 1593, 1479, 569,  1024, 1366, 1139, 1706, 1479, 1593, 1366, 1593, 1479, 1366, 1251, 1479, 1366, 1933, 1366,
+    1366, 1251, 569,  569,  569,  961,  1139, 682,  1139, 1139, 1024, 1139, 1139, 569,  1139, 1139, 455,  455,  1024,
+    455,  1706, 1139, 1139, 1139, 1139, 682,  1024, 569,  1139, 1024, 1479, 1024, 1024, 1024, 684,  532,  684,  1196,
+};
+
+// The width of a text in Arial at the calendar's 18 points, in inches.
+double ArialInches(std::string_view text)
+{
+    long units = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c < 0x7F)
+            units += ArialWidths[c - 0x20];
+        else if (c < 0x80 || c >= 0xC0)
+            units += 2048; // a control character or the first byte of any other character: 1 em
+    }
+    return static_cast<double>(units) / 2048.0 * (18.0 / 72.0);
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::cerr << "usage: calendar-render render DEF.json | complete IN.json\n";
+    Paper paper = Paper::A4;
+    if (argc == 5 && std::string(argv[3]) == "--paper" && std::string(argv[4]) == "letter")
+        paper = Paper::Letter;
+    else if (!(argc == 3 || (argc == 5 && std::string(argv[3]) == "--paper" && std::string(argv[4]) == "a4"))) {
+        std::cerr << "usage: calendar-render render DEF.json [--paper a4|letter] | complete IN.json\n";
         return 2;
     }
     const std::string verb = argv[1];
@@ -30,7 +65,7 @@ int main(int argc, char** argv)
                 std::cerr << "calendar-render: " << *refusal << "\n";
                 return 2;
             }
-            std::cout << document.ToRtf();
+            std::cout << document.ToRtf(ChoosePageSetup(paper, WidestDayLine(document, ArialInches)));
             return 0;
         }
         if (verb == "complete") {
