@@ -32,6 +32,6 @@ cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release
 cmake --build "$build_dir" -j "$(nproc)"
 
 if [ "$mode" = run ]; then
-    exec "$build_dir/src/tellurim-calculator"
+    exec "$build_dir/src/app/tellurim-calculator"
 fi
 ctest --test-dir "$build_dir" --output-on-failure
