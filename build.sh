@@ -19,17 +19,7 @@ packages=(cmake make g++ pkg-config libgtest-dev nlohmann-json3-dev qt6-base-dev
     python3-fontforge librsvg2-bin)
 # CPack finds the package's dependencies with dpkg-shlibdeps, and the program among the files with file.
 [ "$mode" != package ] || packages+=(dpkg-dev file)
-missing=()
-for package in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
-done
-if ((${#missing[@]})); then
-    sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo=sudo
-    echo "Installing: ${missing[*]}"
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
-fi
+scripts/install-missing.sh "${packages[@]}"
 
 build_dir=${TELLURIM_BUILD_DIR:-build}
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release

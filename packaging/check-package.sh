@@ -8,20 +8,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo=sudo
-apt_get() { DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=300 "$@"; }
-
-packages=(dpkg-dev file lintian desktop-file-utils appstream fontconfig)
-missing=()
-for package in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
-done
-if ((${#missing[@]})); then
-    echo "Installing: ${missing[*]}"
-    apt_get update -qq
-    apt_get install -y -qq "${missing[@]}"
-fi
+scripts/install-missing.sh dpkg-dev file lintian desktop-file-utils appstream fontconfig
+# For the install test, as root: waits for another apt to finish rather than failing.
+apt_get() { DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 "$@"; }
 
 name=tellurim-calculator
 version=$(dpkg-parsechangelog -l packaging/changelog -S Version)
