@@ -13,6 +13,7 @@ endif()
 include(GNUInstallDirs)
 set(debian_doc_dir ${CMAKE_INSTALL_DATAROOTDIR}/doc/tellurim-calculator)
 set(changelog_gz ${CMAKE_CURRENT_BINARY_DIR}/packaging/changelog.gz)
+# Compressed as the manual page is in src/app, with the gzip found there.
 add_custom_command(OUTPUT ${changelog_gz}
     COMMAND ${CMAKE_COMMAND} -E copy ${debian_changelog} ${CMAKE_CURRENT_BINARY_DIR}/packaging/changelog
     COMMAND ${GZIP_PROGRAM} -9nf ${CMAKE_CURRENT_BINARY_DIR}/packaging/changelog
@@ -30,15 +31,13 @@ set(CPACK_PACKAGE_VENDOR "The Tellurim Calculator project")
 set(CPACK_PACKAGE_CONTACT "The Tellurim Calculator project <maintainers@users.noreply.c-seed-787e07f5.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "lay out a year of an invented calendar, with its moons")
 # One paragraph, its lines short enough for the package managers' 80 columns.
-set(CPACK_PACKAGE_DESCRIPTION
-    "A desktop program for people who invent worlds: describe one year of an\n"
-    "invented calendar (days per year, month lengths or a pattern of them, the\n"
-    "week, seasons, up to ten moons and all their names), answer one small\n"
-    "dialog per moon, and get the whole year day by day, with month headings,\n"
-    "moon phase symbols, weekday names and season notes, ready to copy as rich\n"
-    "text into a word processor. The package includes the \"Moon Phases\" font,\n"
-    "whose letters draw the phases of a moon.")
-string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+set(CPACK_PACKAGE_DESCRIPTION "A desktop program for people who invent worlds: describe one year of an
+invented calendar (days per year, month lengths or a pattern of them, the
+week, seasons, up to ten moons and all their names), answer one small
+dialog per moon, and get the whole year day by day, with month headings,
+moon phase symbols, weekday names and season notes, ready to copy as rich
+text into a word processor. The package includes the \"Moon Phases\" font,
+whose letters draw the phases of a moon.")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://tellurim.example.org/")
