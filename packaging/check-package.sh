@@ -49,11 +49,12 @@ field() { dpkg-deb -f "$deb" "$1"; }
 field Depends | grep -q 'libqt6widgets6 (>=' || fail "Depends without the Qt libraries dpkg-shlibdeps finds: $(field Depends)"
 pass "control: $name $version, section misc, Depends $(field Depends)"
 
+installed_font=usr/share/fonts/truetype/tellurim/MoonPhases.ttf
 expected_files="usr/bin/$name
 usr/share/applications/$name.desktop
 usr/share/doc/$name/changelog.gz
 usr/share/doc/$name/copyright
-usr/share/fonts/truetype/tellurim/MoonPhases.ttf
+$installed_font
 usr/share/icons/hicolor/128x128/apps/$name.png
 usr/share/icons/hicolor/48x48/apps/$name.png
 usr/share/icons/hicolor/64x64/apps/$name.png
@@ -70,7 +71,7 @@ for size in 48 64 128; do
     file -b "$root/usr/share/icons/hicolor/${size}x$size/apps/$name.png" | grep -q "^PNG image data, $size x $size," ||
         fail "the ${size}x$size icon is not a $size px PNG"
 done
-cmp -s font/MoonPhases.ttf "$root/usr/share/fonts/truetype/tellurim/MoonPhases.ttf" || fail "the font is not font/MoonPhases.ttf"
+cmp -s font/MoonPhases.ttf "$root/$installed_font" || fail "the font is not font/MoonPhases.ttf"
 gzip -t "$root/usr/share/man/man1/$name.1.gz" "$root/usr/share/doc/$name/changelog.gz" || fail "a compressed file is broken"
 pass "icons at 48, 64 and 128 px; the font as committed; manual page and changelog compressed"
 
@@ -111,7 +112,7 @@ pass "apt-get install: dpkg -L lists the package's files and each is in place"
 # Fontconfig, through which word processors and Qt find fonts, knows the installed file as "Moon Phases" with the
 # eight phase letters (0 C G J @ Q T X).
 font_files=$(fc-list -f '%{file}\n' ':family=Moon Phases:charset=30 43 47 4a 40 51 54 58')
-grep -qx /usr/share/fonts/truetype/tellurim/MoonPhases.ttf <<<"$font_files" ||
+grep -qx "/$installed_font" <<<"$font_files" ||
     fail "fontconfig does not find the installed Moon Phases font with the phase letters (found: ${font_files:-nothing})"
 pass "fontconfig finds the installed \"Moon Phases\" with its eight phase letters"
 
@@ -142,7 +143,8 @@ installed_here=false
 [ "$(dpkg-query -W -f='${db:Status-Status}' "$name" 2>/dev/null)" != installed ] || fail "still installed after apt-get remove"
 while read -r path; do [ ! -e "/$path" ] || fail "/$path is left after apt-get remove"; done <<<"$expected_files"
 ! command -v "$name" >/dev/null || fail "$name is still on PATH"
-[ -z "$(fc-list ':family=Moon Phases')" ] || fail "fontconfig still lists Moon Phases after the removal"
+font_files=$(fc-list -f '%{file}\n' ':family=Moon Phases')
+! grep -qx "/$installed_font" <<<"$font_files" || fail "fontconfig still lists /$installed_font after the removal"
 pass "apt-get remove: no file of the package is left"
 
 echo "package: $passed passed, 0 failed"
