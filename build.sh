@@ -1,38 +1,35 @@
 #!/usr/bin/env bash
-# Installs what is missing (Debian 12), builds, then starts the program or runs every test.
-#   ./build.sh run    build and start Tellurim Calculator
-#   ./build.sh test   build and run the whole test suite
+# Installs what is missing (Debian 12), builds, then starts the program, runs every test or makes the Debian package.
+#   ./build.sh run      build and start Tellurim Calculator
+#   ./build.sh test     build and run the whole test suite
+#   ./build.sh package  build and make the Debian package (build/tellurim-calculator_VERSION_ARCH.deb)
 set -euo pipefail
 cd "$(dirname "$0")"
 
 mode=${1:-run}
 case "$mode" in
-run | test) ;;
+run | test | package) ;;
 *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run|test|package" >&2
     exit 2
     ;;
 esac
 
-packages=(cmake make g++ pkg-config libgtest-dev nlohmann-json3-dev qt6-base-dev libgl-dev fonts-dejavu-core python3-fontforge
-          fonts-liberation2)
-missing=()
-for package in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
-done
-if ((${#missing[@]})); then
-    sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo=sudo
-    echo "Installing: ${missing[*]}"
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
-fi
+packages=(cmake make g++ pkg-config libgtest-dev nlohmann-json3-dev qt6-base-dev libgl-dev fonts-dejavu-core
+    fonts-liberation2 python3-fontforge librsvg2-bin)
+# CPack finds the package's dependencies with dpkg-shlibdeps, and the program among the files with file.
+[ "$mode" != package ] || packages+=(dpkg-dev file)
+scripts/install-missing.sh "${packages[@]}"
 
 build_dir=${TELLURIM_BUILD_DIR:-build}
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release
 cmake --build "$build_dir" -j "$(nproc)"
 
 if [ "$mode" = run ]; then
-    exec "$build_dir/src/tellurim-calculator"
+    exec "$build_dir/src/app/tellurim-calculator"
+fi
+if [ "$mode" = package ]; then
+    cd "$build_dir"
+    exec cpack -G DEB
 fi
 ctest --test-dir "$build_dir" --output-on-failure
