@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 // The program's resources live in a static library, where nothing would pull them in by itself.
@@ -118,7 +119,18 @@ void FitCaptions(const std::vector<QWidget*>& captions)
         }
         return true;
     };
-    double points = LabelFont().pointSizeF();
+    // Widths grow about in step with the size: start from the size at which the widest caption for its room just
+    // fits, in quarter points, and step down the little that hinting may still ask for.
+    const double designed = LabelFont().pointSizeF();
+    double scale = 1.0;
+    for (const QWidget* widget : captions) {
+        QFont font = widget->font();
+        font.setPointSizeF(designed);
+        const double width = QFontMetricsF(font).horizontalAdvance(caption(widget));
+        if (width > 0)
+            scale = std::min(scale, CaptionRoom(widget) / width);
+    }
+    double points = std::max(6.0, std::floor(designed * scale * 4.0) / 4.0);
     while (points > 6.0 && !fitsAt(points))
         points -= 0.25;
     for (QWidget* widget : captions) {
