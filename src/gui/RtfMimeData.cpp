@@ -6,6 +6,19 @@ RtfMimeData::RtfMimeData(std::string rtf)
     : rtf_(std::move(rtf))
 { }
 
+RtfMimeData::RtfMimeData(std::function<std::string()> render)
+    : render_(std::move(render))
+{ }
+
+const std::string& RtfMimeData::Rtf() const
+{
+    if (render_) {
+        rtf_ = render_();
+        render_ = nullptr;
+    }
+    return rtf_;
+}
+
 const QStringList& RtfMimeData::RtfMimeTypes()
 {
     static const QStringList types{QStringLiteral("text/rtf"), QStringLiteral("application/rtf"),
@@ -26,7 +39,7 @@ bool RtfMimeData::hasFormat(const QString& mimeType) const
 QVariant RtfMimeData::retrieveData(const QString& mimeType, QMetaType type) const
 {
     if (RtfMimeTypes().contains(mimeType))
-        return QByteArray(rtf_.data(), static_cast<qsizetype>(rtf_.size()));
+        return QByteArray(Rtf().data(), static_cast<qsizetype>(Rtf().size()));
     return QMimeData::retrieveData(mimeType, type);
 }
 

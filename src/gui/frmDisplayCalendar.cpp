@@ -83,7 +83,9 @@ void frmDisplayCalendar::ToClipboardClick()
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
-    clipboard->setMimeData(new RtfMimeData(document_.ToRtf(PrintPage::For(document_))));
+    // Written when a program pastes; the clipboard keeps a copy of the document, which outlives this window.
+    clipboard->setMimeData(
+        new RtfMimeData([document = document_] { return document.ToRtf(PrintPage::For(document)); }));
     const QMimeData* now = clipboard->mimeData();
     const bool taken = now && now->hasFormat(RtfMimeTypes().front());
     hint_->setText(taken ? QString() : QStringLiteral("The clipboard did not take the calendar; please try again."));

@@ -267,3 +267,18 @@ TEST_F(ViewFixture, ScrollsByKeysWheelAndScrollBar)
         QTest::keyClick(&view, Qt::Key_Down);
     EXPECT_EQ(view.FirstVisibleLine(), 1);
 }
+
+TEST(RtfMimeData, WritesTheRtfOnlyWhenAProgramAsksAndOnce)
+{
+    int renders = 0;
+    RtfMimeData data([&renders] {
+        ++renders;
+        return std::string("{\\rtf1 x}");
+    });
+    EXPECT_TRUE(data.hasFormat(QStringLiteral("text/rtf")));
+    EXPECT_TRUE(data.formats().contains(QStringLiteral("application/rtf")));
+    EXPECT_EQ(renders, 0) << "offering the formats writes nothing";
+    for (const QString& type : RtfMimeData::RtfMimeTypes())
+        EXPECT_EQ(data.data(type), QByteArray("{\\rtf1 x}")) << type.toStdString();
+    EXPECT_EQ(renders, 1);
+}
