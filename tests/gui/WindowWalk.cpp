@@ -348,7 +348,9 @@ void WindowWalk::AnswerDialog(QWidget* dialog)
 void WindowWalk::OnDialogTimer()
 {
     QPointer<QWidget> dialog = QApplication::activeModalWidget();
-    if (!dialog || !dialog->isVisible() || inDialog_)
+    // A dialog is walked through once it is the active window, as a user sees it; the same steps then meet the same
+    // focus however long the dialog took to come up.
+    if (!dialog || !dialog->isVisible() || !dialog->isActiveWindow() || inDialog_)
         return;
     inDialog_ = true;
     if (Failed()) {
@@ -622,7 +624,8 @@ void WindowWalk::Run(long steps)
             shown = window_.get();
         if (shown->isVisible() && QApplication::activeWindow() != shown) {
             shown->activateWindow();
-            QApplication::processEvents();
+            if (!QTest::qWaitForWindowActive(shown))
+                Fail(NameOf(shown) + " did not become the active window");
         }
         Check(true);
     }
