@@ -119,15 +119,17 @@ void WindowWalk::Fail(const std::string& why)
         failure_ = "after step " + std::to_string(taken_) + ": " + why;
 }
 
-std::string WindowWalk::Report() const
+std::string WindowWalk::Report(bool steps) const
 {
     std::ostringstream out;
     out << "window walk, seed " << seed_ << ", " << taken_ << " steps";
-    if (!Failed()) {
+    if (Failed())
+        out << ": " << failure_ << "\nreplay: window_walk --seed=" << seed_ << " --steps=" << taken_ << '\n';
+    else
         out << ": every rule held\n";
+    if (!Failed() && !steps)
         return out.str();
-    }
-    out << ": " << failure_ << "\nreplay: window_walk --seed=" << seed_ << " --steps=" << taken_ << "\nsteps taken:\n";
+    out << "steps taken:\n";
     for (const std::string& step : log_)
         out << "  " << step << '\n';
     return out.str();

@@ -33,8 +33,9 @@ public:
     void Run(long steps);
 
     bool Failed() const { return !failure_.empty(); }
-    // The broken rule, the seed, the step count and every step taken, for a replay.
-    std::string Report() const;
+    // The broken rule, the seed, the step count and every step taken, for a replay; the steps also when every
+    // rule held and `steps` is set.
+    std::string Report(bool steps = false) const;
     long StepsTaken() const { return taken_; }
 
 private:

@@ -3,7 +3,7 @@
 //   window_walk --seed=7 --steps=412           a replay of a reported failure
 //   window_walk --first-seed=100 --minutes=30  seed after seed until the time is up (a long run by hand)
 // Prints the seed, the step count and every step at the first broken rule of a seed, and exits 1; with
-// --keep-going it goes on with the next seed first.
+// --keep-going it goes on with the next seed first. --print-steps prints the steps of every seed.
 #include "WindowWalk.h"
 
 #include <QApplication>
@@ -35,6 +35,7 @@ int main(int argc, char** argv)
     double minutes = 0;
     std::uint64_t firstSeed = 1;
     bool keepGoing = false;
+    bool printSteps = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         std::string value;
@@ -49,12 +50,15 @@ int main(int argc, char** argv)
             steps = std::stol(value);
         } else if (Option(arg, "minutes", value)) {
             minutes = std::stod(value);
+        } else if (arg == "--print-steps") {
+            printSteps = true;
         } else if (arg == "--keep-going") {
             keepGoing = true;
         } else if (Option(arg, "first-seed", value)) {
             firstSeed = std::stoull(value);
         } else {
-            std::cerr << "usage: window_walk [--seeds=S,...] [--steps=N] [--first-seed=S --minutes=M] [--keep-going]\n";
+            std::cerr << "usage: window_walk [--seeds=S,...] [--steps=N] [--first-seed=S --minutes=M] [--keep-going] "
+                         "[--print-steps]\n";
             return 2;
         }
     }
@@ -73,7 +77,7 @@ int main(int argc, char** argv)
         tellurim::test::WindowWalk walk(seed);
         walk.Run(steps);
         total += walk.StepsTaken();
-        std::cout << walk.Report() << std::flush;
+        std::cout << walk.Report(printSteps) << std::flush;
         failed += walk.Failed();
         if (walk.Failed() && !keepGoing)
             break;
