@@ -595,9 +595,15 @@ void WindowWalk::Check(bool atRest)
         return;
     for (int i = 0; i < 4; ++i) {
         auto* list = window_->findChild<QListWidget*>(QStringLiteral("List1_%1").arg(i));
-        if (static_cast<std::size_t>(list->count()) != lists[static_cast<std::size_t>(i)].size())
+        const auto& names = lists[static_cast<std::size_t>(i)];
+        if (static_cast<std::size_t>(list->count()) != names.size())
             return Fail("list " + std::to_string(i) + " shows " + std::to_string(list->count())
-                        + " names, the form has " + std::to_string(lists[static_cast<std::size_t>(i)].size()));
+                        + " names, the form has " + std::to_string(names.size()));
+        for (int row = 0; row < list->count(); ++row)
+            if (list->item(row)->text() != QString::fromStdString(names[static_cast<std::size_t>(row)]))
+                return Fail("entry " + std::to_string(row) + " of list " + std::to_string(i) + " shows "
+                            + Quoted(list->item(row)->text()) + ", the form has "
+                            + Quoted(QString::fromStdString(names[static_cast<std::size_t>(row)])));
     }
     if (QApplication::activeModalWidget())
         return Fail("a dialog is still open between steps");
