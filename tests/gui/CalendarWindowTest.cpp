@@ -172,3 +172,40 @@ TEST_F(Generate, TabIntoTheViewAndCopyWhatIsSelected)
     calendar->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+TEST_F(Generate, CopyThatTheClipboardDoesNotKeepLeavesTheCalendarAndSaysSo)
+{
+    frmDisplayCalendar* calendar = ClickGenerate([](QWidget* d) { Click(Find(d, "OK")); });
+    ASSERT_NE(calendar, nullptr);
+    const std::string text = calendar->Document().Text();
+    const std::string rtf = calendar->Document().ToRtf(PrintPage::For(calendar->Document()));
+
+    // Another program takes the clipboard the moment the calendar is put there, as a clipboard that cannot
+    // take the data leaves it: without the calendar.
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const QMetaObject::Connection takenAway = QObject::connect(clipboard, &QClipboard::dataChanged, [clipboard] {
+        const QMimeData* mime = clipboard->mimeData();
+        if (mime && mime->hasFormat(QStringLiteral("text/rtf")))
+            clipboard->clear();
+    });
+    Click(Find(calendar, "ToClipboard"));
+    QObject::disconnect(takenAway);
+    QApplication::processEvents();
+
+    const QMimeData* mime = clipboard->mimeData();
+    EXPECT_FALSE(mime && mime->hasFormat(QStringLiteral("text/rtf")));
+    ASSERT_EQ(ShownCalendar(), calendar) << "the calendar window stays";
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(calendar->Document().Text(), text);
+    EXPECT_EQ(calendar->Document().ToRtf(PrintPage::For(calendar->Document())), rtf);
+    EXPECT_EQ(calendar->Hint(), QStringLiteral("The clipboard did not take the calendar; please try again."));
+
+    // Trying again when the clipboard keeps it copies the same calendar, and the hint goes.
+    Click(Find(calendar, "ToClipboard"));
+    mime = clipboard->mimeData();
+    ASSERT_TRUE(mime && mime->hasFormat(QStringLiteral("text/rtf")));
+    EXPECT_EQ(mime->data(QStringLiteral("text/rtf")), QByteArray(rtf.data(), static_cast<qsizetype>(rtf.size())));
+    EXPECT_TRUE(calendar->Hint().isEmpty());
+    calendar->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}

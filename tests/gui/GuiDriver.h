@@ -94,8 +94,11 @@ public:
         timer_.setInterval(5);
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             // A dialog shown again, or a new one at the same address, is told apart by a mark on each showing.
+            // It is answered once it is the active window, as a user sees it: before that, a click in it moves
+            // no focus and so runs no field rule.
             QWidget* modal = QApplication::activeModalWidget();
-            if (modal && modal->isVisible() && modal->property("answeredBy").toInt() != serial_) {
+            if (modal && modal->isVisible() && modal->isActiveWindow()
+                && modal->property("answeredBy").toInt() != serial_) {
                 modal->setProperty("answeredBy", serial_);
                 lastAnswered_ = modal;
                 seen_.push_back(modal->windowTitle());
