@@ -224,7 +224,7 @@ void Tellurim::ShowForm()
             fields_[i]->setText(text);
     }
     for (std::size_t i = 0; i < 4; ++i) {
-        if (shownListRevisions_[i] == form_.ListRevision(static_cast<int>(i)) && List1[i]->count() > 0)
+        if (shownListRevisions_[i] == form_.ListRevision(static_cast<int>(i)))
             continue;
         shownListRevisions_[i] = form_.ListRevision(static_cast<int>(i));
         QListWidget* widget = List1[i];

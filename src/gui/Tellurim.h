@@ -9,6 +9,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 
 class QCheckBox;
@@ -64,7 +65,8 @@ private:
     QPushButton* NewSpinButton(const char* name, const char* caption, int left, int top);
 
     SetupForm form_;
-    std::array<unsigned, 4> shownListRevisions_{};
+    // The list revisions the list widgets show; none before the window first shows its form.
+    std::array<std::optional<unsigned>, 4> shownListRevisions_{};
 
     // The text fields, indexed by SetupField; the named members below point into it.
     std::array<FieldEdit*, 9> fields_{};
