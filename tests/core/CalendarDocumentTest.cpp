@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using namespace tellurim;
 using tellurim::test::ReadRtf;
 
@@ -322,50 +324,84 @@ TEST(CalendarDocument, TabStopsInTwips)
     EXPECT_EQ(CalendarDocument::TabStopTwips(2.2 + 0.6 * 10), 11808);
 }
 
-TEST(CalendarDocument, TextWithFontChangesAppendsAsItsStretchesInTurn)
+TEST(CalendarDocument, SpelledPiecesThroughACursorMakeTheSameDocumentAsAppendedText)
 {
-    // Each case: a text and its changes; the document must be the one built stretch by stretch.
+    // Each case: text to append and fonts to change to ('\x01' + font number), as one step each. The cursor
+    // takes the pieces that stand alone; the others go in with AppendText while it is closed.
     struct Case
     {
-        std::string text;
-        std::vector<CalendarDocument::FontChange> changes;
+        const char* what;
+        std::vector<std::string> steps;
     };
     const Case cases[] = {
-        {"1\t@\tMonday\r\n2\tQ\tTuesday\r\n", {{2, 1}, {4, 0}, {16, 1}, {18, 0}}},
-        {"abc", {}},
-        {"abc", {{0, 1}}}, // from the start
-        {"abc", {{3, 1}}}, // at the end: nothing in the new font, but it is the font afterwards
-        {"abc", {{1, 1}, {1, 0}, {2, 0}}}, // an empty stretch, and a change to the font in force
-        {"a\xC3\xA9\t\xFF\r\n", {{1, 1}, {3, 0}}}, // beyond ASCII: each stretch repaired on its own
-        {"a\xC3|\xA9", {{2, 1}}}, // a sequence cut by the change becomes two replacement characters
+        {"a day line", {"1\t", "\x01\x01", "@\t", "\x01\x00", "Monday\r\n"}},
+        {"names beyond ASCII, bytes that are not UTF-8",
+         {"\xC3\xA9\t", "\x01\x01", "\xFF\t", "\x01\x00", "x\xF0\x9F\x8C\x95}{\\\r\n"}},
+        {"a lone CR before text the cursor writes", {"a\r", "b\r\n"}},
+        {"a CR LF split over two pieces, neither standing alone", {"x\r", "\ny", "\r\n"}},
+        {"an LF first, after text without a CR", {"x", "\ny\r\n"}},
+        {"a CR as the last byte of the document", {"x\r\n", "y\r"}},
+        {"a font change at the start", {"\x01\x01", "@\t", "\x01\x00", "z"}},
     };
     for (const Case& c : cases) {
-        CalendarDocument bulk;
-        CalendarDocument piecewise;
-        for (CalendarDocument* d : {&bulk, &piecewise}) {
+        SCOPED_TRACE(c.what);
+        CalendarDocument appended;
+        CalendarDocument spelled;
+        for (CalendarDocument* d : {&appended, &spelled}) {
             d->FontNumber("Moon Phases");
             d->AppendText("before\r\n");
         }
-        bulk.AppendText(c.text, c.changes);
-        std::size_t from = 0;
-        for (const auto& change : c.changes) {
-            piecewise.AppendText(std::string_view(c.text).substr(from, change.at - from));
-            piecewise.SetFont(change.font);
-            from = change.at;
+        bool open = false;
+        CalendarDocument::Cursor at{};
+        for (const std::string& step : c.steps) {
+            const bool fontChange = step.size() == 2 && step[0] == '\x01';
+            if (fontChange) {
+                appended.SetFont(static_cast<std::size_t>(step[1]));
+                if (open)
+                    at = spelled.SwitchFont(at, static_cast<std::size_t>(step[1]));
+                else
+                    spelled.SetFont(static_cast<std::size_t>(step[1]));
+                continue;
+            }
+            appended.AppendText(step);
+            const CalendarDocument::Piece piece = CalendarDocument::Spell(step);
+            if (piece.standsAlone) {
+                if (!open)
+                    at = spelled.Open(1024, 4096);
+                open = true;
+                at = CalendarDocument::Put(at, piece);
+                spelled.Close(at, piece.lineEnds);
+                at = spelled.Open(1024, 4096);
+            } else {
+                if (open)
+                    spelled.Close(at, 0);
+                open = false;
+                spelled.AppendText(piece.text);
+            }
         }
-        piecewise.AppendText(std::string_view(c.text).substr(from));
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(bulk.Text(), piecewise.Text());
-        ASSERT_EQ(bulk.Runs().size(), piecewise.Runs().size());
-        for (std::size_t i = 0; i < bulk.Runs().size(); ++i) {
-            EXPECT_EQ(bulk.Runs()[i].begin, piecewise.Runs()[i].begin) << "run " << i;
-            EXPECT_EQ(bulk.Runs()[i].font, piecewise.Runs()[i].font) << "run " << i;
+        if (open)
+            spelled.Close(at, 0);
+        EXPECT_EQ(spelled.Text(), appended.Text());
+        ASSERT_EQ(spelled.Runs().size(), appended.Runs().size());
+        for (std::size_t i = 0; i < spelled.Runs().size(); ++i) {
+            EXPECT_EQ(spelled.Runs()[i].begin, appended.Runs()[i].begin) << "run " << i;
+            EXPECT_EQ(spelled.Runs()[i].font, appended.Runs()[i].font) << "run " << i;
         }
-        EXPECT_EQ(bulk.EscapeBytes(), piecewise.EscapeBytes());
-        EXPECT_EQ(bulk.LineEnds(), piecewise.LineEnds());
-        bulk.AppendText("after");
-        piecewise.AppendText("after");
-        EXPECT_EQ(bulk.Runs().back().font, piecewise.Runs().back().font) << "the font in force afterwards";
-        ExpectReadsBackExactly(bulk);
+        EXPECT_EQ(spelled.LineEnds(), appended.LineEnds());
+        EXPECT_EQ(spelled.ToRtf(), appended.ToRtf());
+        ExpectReadsBackExactly(spelled);
     }
+}
+
+TEST(CalendarDocument, DigitsAndPlainBytesAreWrittenAsThemselves)
+{
+    CalendarDocument document;
+    CalendarDocument::Cursor at = document.Open(64, 256);
+    std::uint64_t bytes = 0;
+    std::memcpy(&bytes, "12345678", 8);
+    at = CalendarDocument::PutPlain(at, bytes, 5);
+    at = CalendarDocument::Put(at, CalendarDocument::Spell("\t"));
+    document.Close(at, 0);
+    EXPECT_EQ(document.Text(), "12345\t");
+    EXPECT_NE(document.ToRtf().find(" 12345\\tab }"), std::string::npos) << document.ToRtf();
 }

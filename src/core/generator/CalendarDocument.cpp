@@ -1,43 +1,42 @@
 #include "core/generator/CalendarDocument.h"
 
+#include "core/generator/RtfSpelling.h"
 #include "core/generator/RtfWriter.h"
 #include "core/generator/Utf8.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace tellurim {
 
 namespace {
 
-// Whether the text is plain ASCII; counts the bytes that RTF writes longer than themselves (control
-// characters, DEL, the delimiters and every byte beyond ASCII) and the CRs. Counted in local 32-bit sums
-// over blocks and without branches, so that the compiler takes the bytes many at a time.
-bool IsAscii(std::string_view s, std::size_t& escapes, std::size_t& lineEnds)
+// Whether the text is plain ASCII; counts its CRs. Counted in local 32-bit sums over blocks and without
+// branches, so that the compiler takes the bytes many at a time.
+bool IsAscii(std::string_view s, std::size_t& lineEnds)
 {
     constexpr std::size_t Block = std::size_t{1} << 20;
     const unsigned char* p = reinterpret_cast<const unsigned char*>(s.data());
     unsigned char high = 0;
     for (std::size_t start = 0; start < s.size(); start += Block) {
         const std::size_t n = std::min(Block, s.size() - start);
-        std::uint32_t longer = 0;
         std::uint32_t crs = 0;
         for (std::size_t i = start; i < start + n; ++i) {
             const unsigned char c = p[i];
             high |= c;
-            longer += (c < 0x20) | (c >= 0x7F) | (c == '\\') | (c == '{') | (c == '}');
             crs += c == '\r';
         }
-        escapes += longer;
         lineEnds += crs;
     }
     return high < 0x80;
 }
 
-void AppendValidUtf8(std::string& out, std::string_view s, std::size_t& escapes, std::size_t& lineEnds)
+void AppendValidUtf8(std::string& out, std::string_view s, std::size_t& lineEnds)
 {
-    if (IsAscii(s, escapes, lineEnds)) {
+    if (IsAscii(s, lineEnds)) {
         out.append(s);
         return;
     }
@@ -46,7 +45,6 @@ void AppendValidUtf8(std::string& out, std::string_view s, std::size_t& escapes,
         std::size_t length = Utf8SequenceLength(s, i, &cp);
         if (length == 0) {
             out.append("\xEF\xBF\xBD"); // U+FFFD for each byte that is not part of a sequence
-            escapes += 3;
             ++i;
         } else {
             out.append(s.substr(i, length));
@@ -54,6 +52,9 @@ void AppendValidUtf8(std::string& out, std::string_view s, std::size_t& escapes,
         }
     }
 }
+
+// The longest font switch: "\f", a font number, "\fs", a size and a space.
+constexpr std::size_t FontSwitchRoom = 48;
 
 } // namespace
 
@@ -100,57 +101,129 @@ void CalendarDocument::SetFontSize(double points)
 void CalendarDocument::ClearText()
 {
     text_.clear();
+    rtf_.Clear();
     runs_.clear();
-    escapes_ = 0;
     lineEnds_ = 0;
+    writtenFont_ = SIZE_MAX;
+    writtenSize_ = -1.0f;
+    pendingCr_ = false;
 }
 
-void CalendarDocument::Reserve(std::size_t textBytes, std::size_t formatChanges)
+void CalendarDocument::Reserve(std::size_t textBytes, std::size_t rtfBytes, std::size_t formatChanges)
 {
     text_.reserve(text_.size() + textBytes);
+    rtf_.Reserve(rtf_.Size() + rtfBytes);
     runs_.reserve(runs_.size() + formatChanges);
+}
+
+void CalendarDocument::StartRun()
+{
+    if (runs_.empty() || runs_.back().font != currentFont_ || runs_.back().size != currentSize_)
+        runs_.emplace_back(text_.size(), static_cast<std::uint32_t>(currentFont_), currentSize_);
+}
+
+void CalendarDocument::WriteFormat()
+{
+    if (currentFont_ == writtenFont_ && currentSize_ == writtenSize_)
+        return;
+    std::string words;
+    AppendRtfFontSwitch(words, currentFont_, currentSize_ != writtenSize_, currentSize_);
+    rtf_.Append(words);
+    writtenFont_ = currentFont_;
+    writtenSize_ = currentSize_;
+}
+
+// Spells text_[start, end) into the RTF body, all of it in the current format: first the CR that ended the text
+// before, a paragraph end if this text starts with its LF; then the font switch if text follows; then the text,
+// all but a CR at its very end.
+void CalendarDocument::SpellFrom(std::size_t start)
+{
+    std::size_t pos = start;
+    if (pendingCr_) {
+        const bool paragraphEnd = text_[pos] == '\n';
+        rtf_.Append(paragraphEnd ? "\\par\n" : "\\'0d");
+        pos += paragraphEnd ? 1 : 0;
+        pendingCr_ = false;
+    }
+    if (pos == text_.size())
+        return;
+    WriteFormat();
+    pendingCr_ = text_.back() == '\r';
+    const std::size_t end = text_.size() - (pendingCr_ ? 1 : 0);
+    constexpr std::size_t Slice = 4096;
+    while (pos < end) {
+        // A UTF-8 sequence or a CR LF may run three bytes past the slice.
+        const std::size_t sliceEnd = std::min(end, pos + Slice);
+        rtf_.Commit(SpellRtf(rtf_.Room(RtfRoom(sliceEnd - pos + 3)), text_, pos, sliceEnd));
+    }
 }
 
 void CalendarDocument::AppendText(std::string_view text)
 {
     if (text.empty())
         return;
-    if (runs_.empty() || runs_.back().font != currentFont_ || runs_.back().size != currentSize_)
-        runs_.emplace_back(text_.size(), static_cast<std::uint32_t>(currentFont_), currentSize_);
-    AppendValidUtf8(text_, text, escapes_, lineEnds_);
+    StartRun();
+    const std::size_t start = text_.size();
+    AppendValidUtf8(text_, text, lineEnds_);
+    SpellFrom(start);
 }
 
-void CalendarDocument::AppendText(std::string_view text, const std::vector<FontChange>& changes)
+CalendarDocument::Piece CalendarDocument::Spell(std::string_view text)
 {
-    std::size_t escapes = 0;
-    std::size_t lineEnds = 0;
-    if (!IsAscii(text, escapes, lineEnds)) {
-        // Each stretch repaired on its own, as when appended one by one.
-        std::size_t from = 0;
-        for (const FontChange& change : changes) {
-            AppendText(text.substr(from, change.at - from));
-            SetFont(change.font);
-            from = change.at;
-        }
-        AppendText(text.substr(from));
-        return;
+    Piece piece;
+    AppendValidUtf8(piece.text, text, piece.lineEnds);
+    const std::string& t = piece.text;
+    piece.standsAlone = t.empty() || (t.front() != '\n' && t.back() != '\r');
+    // Spelled as on its own: a CR at the end, if any, as a lone CR.
+    piece.rtf.resize(RtfRoom(t.size()));
+    std::size_t pos = 0;
+    char* end = SpellRtf(piece.rtf.data(), t, pos, t.size());
+    piece.rtf.resize(static_cast<std::size_t>(end - piece.rtf.data()));
+    piece.isShort = t.size() <= Piece::ShortText && piece.rtf.size() <= Piece::ShortRtf;
+    if (piece.isShort) {
+        std::memcpy(piece.shortText, t.data(), t.size());
+        std::memcpy(piece.shortRtf, piece.rtf.data(), piece.rtf.size());
     }
-    // Plain ASCII: the runs where the format changes, then the text in one piece.
-    const std::size_t base = text_.size();
-    auto startStretch = [&](std::size_t at, std::size_t end) {
-        if (end > at && (runs_.empty() || runs_.back().font != currentFont_ || runs_.back().size != currentSize_))
-            runs_.emplace_back(base + at, static_cast<std::uint32_t>(currentFont_), currentSize_);
-    };
-    std::size_t from = 0;
-    for (const FontChange& change : changes) {
-        startStretch(from, change.at);
-        SetFont(change.font);
-        from = change.at;
+    return piece;
+}
+
+CalendarDocument::Cursor CalendarDocument::Open(std::size_t textBytes, std::size_t rtfBytes)
+{
+    // Room to spare for the fixed-size copies.
+    constexpr std::size_t Spare = 64;
+    if (openText_.size() < textBytes + Spare)
+        openText_.resize(textBytes + Spare);
+    // What follows a CR at the end is no LF: the CR stands alone, in the format it was written in.
+    if (pendingCr_) {
+        rtf_.Append("\\'0d");
+        pendingCr_ = false;
     }
-    startStretch(from, text.size());
-    text_.append(text);
-    escapes_ += escapes;
+    StartRun();
+    WriteFormat();
+    switchTo_.resize(fonts_.size());
+    for (std::size_t font = 0; font < fonts_.size(); ++font) {
+        std::string words;
+        AppendRtfFontSwitch(words, font, false, currentSize_);
+        Switch& to = switchTo_[font];
+        to.length = static_cast<unsigned char>(std::min(words.size(), sizeof to.bytes));
+        std::memcpy(to.bytes, words.data(), to.length);
+    }
+    // Room for a run for each switch, which writes at least four bytes of RTF ("\\fN ").
+    const std::size_t runs = runs_.size();
+    runs_.resize(runs + rtfBytes / 4 + 1);
+    openRun_ = runs_.data() + runs;
+    openTextBegin_ = text_.size();
+    return {openText_.data(), rtf_.Room(rtfBytes + Spare)};
+}
+
+void CalendarDocument::Close(Cursor end, std::size_t lineEnds)
+{
+    text_.append(openText_.data(), static_cast<std::size_t>(end.text - openText_.data()));
+    rtf_.Commit(end.rtf);
+    runs_.resize(static_cast<std::size_t>(openRun_ - runs_.data()));
+    openRun_ = nullptr;
     lineEnds_ += lineEnds;
+    switchTo_.clear();
 }
 
 std::string CalendarDocument::ToRtf() const

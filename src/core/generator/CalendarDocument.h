@@ -1,7 +1,11 @@
 #pragma once
 
+#include "core/generator/ByteBuffer.h"
+
 #include <cstddef>
+#include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,22 +39,13 @@ public:
     void SetFontSize(double points);
     void ClearText();
     void AppendText(std::string_view text);
-    // Where a font (a number of Fonts()) takes over within text appended in one go.
-    struct FontChange
-    {
-        std::size_t at; // byte offset in the text appended
-        std::size_t font;
-    };
-    // As AppendText of each stretch between the changes in turn, with SetFont(change.font) before each
-    // stretch that follows a change; `changes` are in order of `at`. Text in many formats goes in at once.
-    void AppendText(std::string_view text, const std::vector<FontChange>& changes);
     std::string ToRtf() const;
     // The RTF form with a page set-up in its header.
     std::string ToRtf(const PageSetup& page) const;
 
-    // Room for this many bytes of text and format changes, so that a large document is built without
-    // moving what it already holds. Only a hint.
-    void Reserve(std::size_t textBytes, std::size_t formatChanges);
+    // Room for this many bytes of text, of its RTF form and of format changes, so that a large document is
+    // built without moving what it already holds. Only a hint.
+    void Reserve(std::size_t textBytes, std::size_t rtfBytes, std::size_t formatChanges);
 
     const std::string& Text() const { return text_; }
     const std::vector<double>& TabStops() const { return tabStops_; }
@@ -64,6 +59,7 @@ public:
     // Sixteen bytes: a calendar with moon symbols has two runs a day.
     struct Run
     {
+        Run() { } // left unset: room for runs is made ahead and written over
         Run(std::size_t at, std::uint32_t fontNumber, float points)
             : begin(at)
             , font(fontNumber)
@@ -75,19 +71,108 @@ public:
     };
     const std::vector<Run>& Runs() const { return runs_; }
     const std::vector<std::string>& Fonts() const { return fonts_; }
-    // Bytes of the text that RTF writes as more than themselves, and the CRs among them.
-    std::size_t EscapeBytes() const { return escapes_; }
+    // The CRs of the text, each at most one paragraph end.
     std::size_t LineEnds() const { return lineEnds_; }
 
+    // The text so far in RTF, as the body of the RTF form: each run's font switch, where text follows it, and
+    // the text spelled as RtfSpelling.h says. A CR at the very end of the text is not in it yet, since it is
+    // a paragraph end only if an LF follows: PendingCr() says so.
+    std::string_view RtfBody() const { return rtf_.View(); }
+    bool PendingCr() const { return pendingCr_; }
+
+    // Text spelled once and appended many times, straight into the text and its RTF form at once.
+    struct Piece
+    {
+        std::string text; // valid UTF-8
+        std::string rtf; // its spelling
+        std::size_t lineEnds = 0; // its CRs
+        // Whether the spelling holds wherever the piece goes: it neither starts with an LF nor ends with a
+        // CR, which may meet to make a paragraph end. A piece that does not is appended with AppendText.
+        bool standsAlone = true;
+        // The text and its spelling again in fixed room when they fit, so that Put copies them in one move.
+        static constexpr std::size_t ShortText = 16;
+        static constexpr std::size_t ShortRtf = 32;
+        bool isShort = false;
+        char shortText[ShortText] = {};
+        char shortRtf[ShortRtf] = {};
+    };
+    static Piece Spell(std::string_view text);
+
+    // Where text and its RTF form are written, between Open and Close. Nothing else may change the document
+    // meanwhile, and text must follow Open and each font change.
+    struct Cursor
+    {
+        char* text;
+        char* rtf;
+    };
+    // Room for `textBytes` of text and `rtfBytes` of RTF (SwitchRoom of it for each font change), in the
+    // current format. What is written must not start with an LF.
+    Cursor Open(std::size_t textBytes, std::size_t rtfBytes);
+    static constexpr std::size_t SwitchRoom = 24;
+    // Writes a piece that stands alone.
+    static Cursor Put(Cursor at, const Piece& piece)
+    {
+        if (piece.isShort) {
+            std::memcpy(at.text, piece.shortText, Piece::ShortText);
+            std::memcpy(at.rtf, piece.shortRtf, Piece::ShortRtf);
+        } else {
+            std::memcpy(at.text, piece.text.data(), piece.text.size());
+            std::memcpy(at.rtf, piece.rtf.data(), piece.rtf.size());
+        }
+        return {at.text + piece.text.size(), at.rtf + piece.rtf.size()};
+    }
+    // Writes up to eight bytes that RTF spells as themselves (digits, letters, spaces), given as they lie in
+    // memory; eight bytes of room.
+    static Cursor PutPlain(Cursor at, std::uint64_t bytes, std::size_t length)
+    {
+        std::memcpy(at.text, &bytes, 8);
+        std::memcpy(at.rtf, &bytes, 8);
+        return {at.text + length, at.rtf + length};
+    }
+    // Changes to font `font` of Fonts() at the cursor: a new run and its font switch, unless it is the font
+    // in force.
+    Cursor SwitchFont(Cursor at, std::size_t font)
+    {
+        if (font == currentFont_ || font >= switchTo_.size())
+            return at;
+        currentFont_ = font;
+        writtenFont_ = font;
+        *openRun_++ = Run(openTextBegin_ + static_cast<std::size_t>(at.text - openText_.data()),
+                          static_cast<std::uint32_t>(font), currentSize_);
+        const Switch& words = switchTo_[font];
+        std::memcpy(at.rtf, words.bytes, sizeof words.bytes);
+        return {at.text, at.rtf + words.length};
+    }
+    // Takes what was written up to `end`, which holds `lineEnds` CRs.
+    void Close(Cursor end, std::size_t lineEnds);
+
 private:
+    void StartRun();
+    void SpellFrom(std::size_t start);
+    void WriteFormat();
+
     std::string text_;
+    ByteBuffer rtf_;
     std::vector<Run> runs_;
     std::vector<double> tabStops_;
     std::vector<std::string> fonts_;
-    std::size_t escapes_ = 0; // bytes that the RTF form writes as more than themselves
     std::size_t lineEnds_ = 0; // CR bytes, each at most one paragraph end
     std::size_t currentFont_ = 0;
     float currentSize_ = 18.0f;
+    // The format that the RTF body last switched to, none at first.
+    std::size_t writtenFont_ = SIZE_MAX;
+    float writtenSize_ = -1.0f;
+    bool pendingCr_ = false; // the text ends with a CR that the RTF body does not hold yet
+    // While a cursor is open: its text, taken into the document when it closes, and the switch to each font.
+    std::string openText_;
+    struct Switch
+    {
+        char bytes[SwitchRoom] = {};
+        unsigned char length = 0;
+    };
+    std::vector<Switch> switchTo_;
+    std::size_t openTextBegin_ = 0;
+    Run* openRun_ = nullptr; // where the next switch's run goes, in room made at the end of runs_
 };
 
 template <typename Visit> void CalendarDocument::ForEachSpan(Visit&& visit) const

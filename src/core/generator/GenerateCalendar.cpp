@@ -7,6 +7,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 namespace tellurim {
@@ -17,13 +20,12 @@ const std::string Arial = "Arial";
 const std::string MoonPhasesFont = "Moon Phases";
 constexpr std::string_view LineEnd = "\r\n";
 
-// Appends entry `position` (from 1) of a name list, or the generated name when the list has no such entry.
-void AppendName(std::string& out, const std::vector<std::string>& list, long long position, const char* word)
+// Entry `position` (from 1) of a name list, or the generated name when the list has no such entry.
+std::string Name(const std::vector<std::string>& list, long long position, const char* word)
 {
     if (position >= 1 && position <= static_cast<long long>(list.size()))
-        out += list[static_cast<std::size_t>(position - 1)];
-    else
-        out += GeneratedName(word, position);
+        return list[static_cast<std::size_t>(position - 1)];
+    return GeneratedName(word, position);
 }
 
 std::size_t Longest(const std::vector<std::string>& names, std::size_t generated)
@@ -57,100 +59,270 @@ std::size_t TextEstimate(const CalendarDefinition& definition, int days, int moo
         + notes * (16 + Longest(definition.List1[SeasonNames], 12));
 }
 
-// Text written through a pointer into a string kept large enough, then handed on in one piece.
-class Chunk
+using Cursor = CalendarDocument::Cursor;
+using Piece = CalendarDocument::Piece;
+
+// A phase symbol and its tab in fixed room, so that it is copied in one move.
+struct Cell
 {
-public:
-    explicit Chunk(std::size_t capacity)
-        : s_(capacity, '\0')
-    { }
-
-    // Room for n more bytes at the returned pointer; Commit takes the end of what was written there.
-    char* Room(std::size_t n)
-    {
-        if (n > s_.size() - used_)
-            s_.resize(std::max(2 * s_.size(), used_ + n));
-        return &s_[used_];
-    }
-    void Commit(const char* end) { used_ = static_cast<std::size_t>(end - s_.data()); }
-    void Put(std::string_view text)
-    {
-        std::memcpy(Room(text.size()), text.data(), text.size());
-        used_ += text.size();
-    }
-    // The entry at `position` (from 1) of a name list, or the generated name when the list has no such entry.
-    void PutName(const std::vector<std::string>& list, long long position, const char* word)
-    {
-        if (position >= 1 && position <= static_cast<long long>(list.size()))
-            Put(list[static_cast<std::size_t>(position - 1)]);
-        else
-            Put(GeneratedName(word, position));
-    }
-    std::size_t Size() const { return used_; }
-    std::string_view Text() const { return std::string_view(s_.data(), used_); }
-    const char* Data() const { return s_.data(); }
-    void Clear() { used_ = 0; }
-
-private:
-    std::string s_;
-    std::size_t used_ = 0;
+    static constexpr std::size_t TextRoom = 8;
+    static constexpr std::size_t RtfRoom = 16;
+    char text[TextRoom] = {};
+    char rtf[RtfRoom] = {};
+    unsigned char textLength = 0;
+    unsigned char rtfLength = 0;
 };
 
-// Writes a number of at most five digits followed by a tab; returns the end.
-char* PutNumberAndTab(char* out, int value)
-{
-    char* end = std::to_chars(out, out + 16, value).ptr;
-    *end = '\t';
-    return end + 1;
-}
-
-// One moon's column of the day lines: its symbol and a tab each day, the moon moving on as DailyStep moves it.
-// The slot of each phase day is looked up rather than divided out, for the phase days within the year.
-class PhaseColumn
+// The moons' columns of the day lines: each day each moon's symbol and a tab, the moon moving on as DailyStep
+// moves it. The slot of each phase day is looked up rather than divided out, for the phase days within the year.
+class PhaseColumns
 {
 public:
-    PhaseColumn(const MoonInfo& moon, bool symbolFont, int days)
-        : cycle_(std::max<int>(1, moon.DaysBetweenFull))
-        , phaseDay_(moon.PhaseDay)
+    PhaseColumns(const Module1& state, int moons, bool symbolFont, int days)
     {
         for (int slot = 1; slot <= 8; ++slot) {
-            std::string_view glyph = symbolFont ? PhaseGlyphs[slot].letter : PhaseGlyphs[slot].picture;
-            Cell& cell = cells_[slot];
-            std::memcpy(cell.bytes, glyph.data(), glyph.size());
-            cell.bytes[glyph.size()] = '\t';
-            cell.length = static_cast<unsigned char>(glyph.size() + 1);
+            std::string glyph(symbolFont ? PhaseGlyphs[slot].letter : PhaseGlyphs[slot].picture);
+            const Piece piece = CalendarDocument::Spell(glyph + '\t');
+            Cell& cell = cells_[static_cast<std::size_t>(slot)];
+            cell.textLength = static_cast<unsigned char>(std::min(piece.text.size(), Cell::TextRoom));
+            cell.rtfLength = static_cast<unsigned char>(std::min(piece.rtf.size(), Cell::RtfRoom));
+            std::memcpy(cell.text, piece.text.data(), cell.textLength);
+            std::memcpy(cell.rtf, piece.rtf.data(), cell.rtfLength);
         }
-        // Phase days beyond the year's length are never reached from day 1; they are divided out (below).
-        const int known = std::min(cycle_, std::max(days, 1));
-        slots_.resize(static_cast<std::size_t>(known) + 1);
-        for (int p = 1; p <= known; ++p)
-            slots_[static_cast<std::size_t>(p)] = static_cast<unsigned char>(PhaseSlot(p, cycle_));
+        // One length for every symbol (the letters of the symbol font): the cursor moves on by a constant.
+        shortCells_ = std::all_of(cells_.begin() + 1, cells_.end(), [&](const Cell& c) {
+            return c.textLength == cells_[1].textLength && c.rtfLength == cells_[1].rtfLength && c.rtfLength <= 8;
+        });
+        for (int i = 1; i <= moons; ++i) {
+            Column column;
+            column.cycle = std::max<int>(1, state.Moons[i].DaysBetweenFull);
+            column.phaseDay = state.Moons[i].PhaseDay;
+            // Phase days beyond the year's length are never reached from day 1; they are divided out (below).
+            const int known = std::min(column.cycle, std::max(days, 1));
+            slotTables_.emplace_back(static_cast<std::size_t>(known) + 1);
+            for (int p = 1; p <= known; ++p)
+                slotTables_.back()[static_cast<std::size_t>(p)] = static_cast<unsigned char>(PhaseSlot(p, column.cycle));
+            column.slots = slotTables_.back().data();
+            column.known = known;
+            columns_.push_back(column);
+        }
     }
 
-    // Writes the day's symbol and tab at `out` (room for 4 bytes), moves on one day and returns the end.
-    char* Step(char* out)
+    // Room each day: a cell for each moon.
+    std::size_t TextRoom() const { return Cell::TextRoom * columns_.size(); }
+    std::size_t RtfRoom() const { return Cell::RtfRoom * columns_.size(); }
+
+    // Writes the day's symbols at the cursor, moves each moon on one day and returns the cursor after them.
+    Cursor Step(Cursor at)
     {
-        const int slot = phaseDay_ >= 1 && static_cast<std::size_t>(phaseDay_) < slots_.size()
-            ? slots_[static_cast<std::size_t>(phaseDay_)]
-            : PhaseSlot(phaseDay_, cycle_);
-        const Cell& cell = cells_[static_cast<std::size_t>(slot)];
-        std::memcpy(out, cell.bytes, sizeof cell.bytes);
-        phaseDay_ = phaseDay_ >= cycle_ ? 1 : phaseDay_ + 1;
-        return out + cell.length;
+        if (shortCells_) {
+            // Each symbol and its spelling fit in eight bytes, and all are of one length.
+            const std::size_t textStep = cells_[1].textLength;
+            const std::size_t rtfStep = cells_[1].rtfLength;
+            for (Column& column : columns_) {
+                const Cell& cell = cells_[column.Next()];
+                std::memcpy(at.text, cell.text, 8);
+                std::memcpy(at.rtf, cell.rtf, 8);
+                at.text += textStep;
+                at.rtf += rtfStep;
+            }
+        } else {
+            for (Column& column : columns_) {
+                const Cell& cell = cells_[column.Next()];
+                std::memcpy(at.text, cell.text, sizeof cell.text);
+                std::memcpy(at.rtf, cell.rtf, sizeof cell.rtf);
+                at.text += cell.textLength;
+                at.rtf += cell.rtfLength;
+            }
+        }
+        return at;
     }
 
-    int PhaseDay() const { return phaseDay_; }
+    // Each moon's phase day, where the year leaves it.
+    void StoreIn(Module1& state) const
+    {
+        for (std::size_t i = 0; i < columns_.size(); ++i)
+            state.Moons[i + 1].PhaseDay = static_cast<std::int16_t>(columns_[i].phaseDay);
+    }
 
 private:
-    struct Cell
+    struct Column
     {
-        char bytes[4] = {}; // the symbol (at most three bytes), then a tab
-        unsigned char length = 0;
+        int cycle = 1;
+        int phaseDay = 1;
+        int known = 0; // the phase days 1..known have their slot in the table
+        const unsigned char* slots = nullptr;
+
+        // Today's slot; the phase day moves on.
+        std::size_t Next()
+        {
+            const int slot = phaseDay >= 1 && phaseDay <= known ? slots[phaseDay] : PhaseSlot(phaseDay, cycle);
+            phaseDay = phaseDay >= cycle ? 1 : phaseDay + 1;
+            return static_cast<std::size_t>(slot);
+        }
     };
-    int cycle_;
-    int phaseDay_;
     std::array<Cell, 9> cells_{};
-    std::vector<unsigned char> slots_;
+    bool shortCells_ = false;
+    std::vector<Column> columns_;
+    std::vector<std::vector<unsigned char>> slotTables_;
+};
+
+// A day number as its digits, as they lie in memory (first digit first), counted up in place.
+class DayNumber
+{
+public:
+    explicit DayNumber(unsigned value) { Set(value); }
+
+    void Set(unsigned value)
+    {
+        value = std::min(value, 99999999u);
+        length_ = 1;
+        for (unsigned rest = value / 10; rest != 0; rest /= 10)
+            ++length_;
+        bytes_ = 0;
+        for (std::size_t k = length_; k-- > 0; value /= 10)
+            bytes_ |= static_cast<std::uint64_t>('0' + value % 10) << Shift(k);
+    }
+    void Increment()
+    {
+        for (std::size_t k = length_; k-- > 0;) {
+            if (((bytes_ >> Shift(k)) & 0xFF) != '9') {
+                bytes_ += std::uint64_t{1} << Shift(k);
+                return;
+            }
+            bytes_ -= std::uint64_t{9} << Shift(k); // a 9 becomes 0 and carries
+        }
+        if (length_ == 8) {
+            Set(99999999u);
+            return;
+        }
+        // All nines: a 1 before the zeros.
+        ++length_;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+        bytes_ = (bytes_ >> 8) | (std::uint64_t{'1'} << 56);
+#else
+        bytes_ = (bytes_ << 8) | '1';
+#endif
+    }
+    Cursor Write(Cursor at) const { return CalendarDocument::PutPlain(at, bytes_, length_); }
+
+private:
+    // Where byte k of the digits lies in the word.
+    static unsigned Shift(std::size_t k)
+    {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+        return static_cast<unsigned>(8 * (7 - k));
+#else
+        return static_cast<unsigned>(8 * k);
+#endif
+    }
+
+    std::uint64_t bytes_ = 0;
+    std::size_t length_ = 1;
+};
+
+// Writes spelled text into the document through a cursor, opened when text comes and reopened when its room
+// runs short; a piece that does not stand alone goes in as plain text, with the cursor closed.
+class DayWriter
+{
+public:
+    explicit DayWriter(CalendarDocument& document)
+        : document_(document)
+    { }
+    ~DayWriter() { Close(); }
+
+    // The cursor, with room for `text` more bytes of text and `rtf` of RTF; MoveTo takes it where writing stopped.
+    // (Kept in the caller's hands meanwhile, so that it is not reloaded after each byte written through it.)
+    Cursor At(std::size_t text, std::size_t rtf)
+    {
+        if (open_
+            && (static_cast<std::size_t>(at_.text - start_.text) + text > textRoom_
+                || static_cast<std::size_t>(at_.rtf - start_.rtf) + rtf > rtfRoom_))
+            Close();
+        if (!open_) {
+            textRoom_ = std::max(Room, 4 * text);
+            rtfRoom_ = std::max(4 * Room, 4 * rtf);
+            at_ = start_ = document_.Open(textRoom_, rtfRoom_);
+            open_ = true;
+        }
+        return at_;
+    }
+    void MoveTo(Cursor at) { at_ = at; }
+    void Put(const Piece& piece)
+    {
+        if (piece.standsAlone) {
+            at_ = CalendarDocument::Put(At(piece.text.size(), piece.rtf.size()), piece);
+            lineEnds_ += piece.lineEnds;
+        } else {
+            Close();
+            document_.AppendText(piece.text);
+        }
+    }
+    void Close()
+    {
+        if (!open_)
+            return;
+        document_.Close(at_, lineEnds_);
+        lineEnds_ = 0;
+        open_ = false;
+    }
+
+    static constexpr std::size_t Room = 16 * 1024; // of text, and four times as much RTF
+    static constexpr std::size_t RunRoom = 4 * Room / 4 + 1; // as many runs as that RTF could begin
+
+private:
+    CalendarDocument& document_;
+    std::size_t textRoom_ = 0;
+    std::size_t rtfRoom_ = 0;
+    bool open_ = false;
+    Cursor start_{};
+    Cursor at_{};
+    std::size_t lineEnds_ = 0;
+};
+
+// The pieces of a name list, spelled when first used: the list's entries, or generated names where it has none,
+// with text before and after each (which may depend on the position). Positions 1..dense are kept in a table,
+// others in a map.
+class NamePieces
+{
+public:
+    using Around = std::function<std::string(long long position, std::string name)>;
+    NamePieces(const std::vector<std::string>& list, const char* word, Around around, std::size_t dense)
+        : list_(list)
+        , word_(word)
+        , around_(std::move(around))
+        , dense_(dense + 1)
+        , spelled_(dense + 1, 0)
+    { }
+
+    const Piece& At(long long position)
+    {
+        if (position >= 1 && static_cast<unsigned long long>(position) < dense_.size()) {
+            const auto i = static_cast<std::size_t>(position);
+            if (!spelled_[i]) {
+                dense_[i] = Spell(position);
+                spelled_[i] = 1;
+            }
+            return dense_[i];
+        }
+        auto [it, added] = others_.try_emplace(position);
+        if (added)
+            it->second = Spell(position);
+        return it->second;
+    }
+
+private:
+    Piece Spell(long long position) const
+    {
+        return CalendarDocument::Spell(around_(position, Name(list_, position, word_)));
+    }
+
+    const std::vector<std::string>& list_;
+    const char* word_;
+    Around around_;
+    std::vector<Piece> dense_;
+    std::vector<unsigned char> spelled_;
+    std::unordered_map<long long, Piece> others_;
 };
 
 } // namespace
@@ -235,78 +407,87 @@ std::optional<std::string> GenerateCalendar(CalendarDocument& document, const Ca
     std::sort(seasonOrder.begin(), seasonOrder.end());
     std::size_t nextSeason = 0;
 
-    document.Reserve(TextEstimate(definition, daysPerYear, moons, seasonOrder.size(), daysPerWeek),
-                     symbolFont ? 2 * static_cast<std::size_t>(daysPerYear) + 8 : 8);
-    std::string rest;
-    AppendName(rest, monthNames, 1, "Month");
-    rest += LineEnd;
+    const std::size_t textEstimate = TextEstimate(definition, daysPerYear, moons, seasonOrder.size(), daysPerWeek);
+    // About twice as much RTF: each tab is five bytes, each day's symbols two font switches. The cursor makes
+    // room ahead for as many runs as its RTF could switch fonts.
+    document.Reserve(textEstimate, 2 * textEstimate + (symbolFont ? 8 * static_cast<std::size_t>(daysPerYear) : 0),
+                     (symbolFont ? 2 * static_cast<std::size_t>(daysPerYear) + 8 : 8) + DayWriter::RunRoom);
 
     // The months that exist; days beyond their sum stay in the last of them.
     const int lastMonth = std::clamp<int>(state.MonthCount, 1, MaxMonths);
     long long weekPosition = RoundClamped16(ReadNumber(definition.FirstWeekDay));
     long long dayOfMonth = 1;
+    DayNumber dayNumber(1);
+    DayNumber dayOfMonthNumber(1);
     int month = 1;
-    std::vector<PhaseColumn> columns;
-    columns.reserve(static_cast<std::size_t>(moons));
-    for (int i = 1; i <= moons; ++i)
-        columns.emplace_back(state.Moons[i], symbolFont, daysPerYear);
+    PhaseColumns columns(state, moons, symbolFont, daysPerYear);
 
-    // The day lines go to the document some thousand days at a time, with the font changes around the moon
-    // symbols. The runs and the text are the same as appended piece by piece.
-    constexpr std::size_t Batch = 64 * 1024;
-    Chunk pending(Batch + 1024);
-    pending.Put(rest);
+    // The day lines are written spelled: each name, symbol and line end is spelled once, then copied. A day's
+    // weekday ends its line, and the week's blank line follows the position that ends a week.
+    const std::string lineEndText(LineEnd);
+    const Piece lineEnd = CalendarDocument::Spell(LineEnd);
+    const Piece tab = CalendarDocument::Spell("\t");
+    auto endsWeek = [&](long long position) { return static_cast<double>(position + 1) > daysPerWeek; };
+    const bool blankWeeks = definition.BlankBetweenWeeks;
+    const auto week = static_cast<std::size_t>(std::clamp(std::floor(daysPerWeek), 1.0, 32768.0));
+    const std::size_t weekTable = std::min<std::size_t>(week, static_cast<std::size_t>(daysPerYear));
+    NamePieces weekdays(dayNames, "Weekday", [](long long, std::string name) { return name; }, weekTable);
+    NamePieces weekdayLines(
+        dayNames, "Weekday",
+        [&](long long position, std::string name) {
+            return name + lineEndText + (blankWeeks && endsWeek(position) ? lineEndText : std::string());
+        },
+        weekTable);
+    NamePieces headings(
+        monthNames, "Month", [&](long long, std::string name) { return name + lineEndText; },
+        static_cast<std::size_t>(lastMonth));
+    NamePieces notes(
+        seasonNames, "Season", [](long long, std::string name) { return "\tFirst Day Of " + name; }, 0);
+
+    // Room for the numbers and symbols of a day; the pieces after them make room for themselves.
+    const std::size_t numbersText = 2 * (8 + Piece::ShortText) + columns.TextRoom();
+    const std::size_t numbersRtf = 2 * (8 + Piece::ShortRtf) + 2 * CalendarDocument::SwitchRoom + columns.RtfRoom();
+    DayWriter writer(document);
+    writer.Put(headings.At(1));
+
     const std::size_t arialFont = document.FontNumber(Arial);
     const std::size_t moonFont = symbolFont ? document.FontNumber(MoonPhasesFont) : arialFont;
-    std::vector<CalendarDocument::FontChange> changes; // within the pending text
-    changes.reserve(2 * (Batch / 8) + 4);
-    auto appendPending = [&] {
-        document.AppendText(pending.Text(), changes);
-        pending.Clear();
-        changes.clear();
-    };
-    const bool phaseRuns = symbolFont && moons > 0;
-    const std::size_t numbersRoom = 2 * 16 + 4 * static_cast<std::size_t>(moons);
     for (int d = 1; d <= daysPerYear; ++d) {
-        char* w = pending.Room(numbersRoom);
+        Cursor at = writer.At(numbersText, numbersRtf);
         if (dayOfTheYear)
-            w = PutNumberAndTab(w, d);
-        w = PutNumberAndTab(w, static_cast<int>(dayOfMonth));
-        if (phaseRuns)
-            changes.push_back({static_cast<std::size_t>(w - pending.Data()), moonFont});
-        for (PhaseColumn& column : columns)
-            w = column.Step(w);
-        if (phaseRuns)
-            changes.push_back({static_cast<std::size_t>(w - pending.Data()), arialFont});
-        pending.Commit(w);
-
-        pending.PutName(dayNames, weekPosition, "Weekday");
-        for (; nextSeason < seasonOrder.size() && seasonOrder[nextSeason].first == d; ++nextSeason) {
-            pending.Put("\tFirst Day Of ");
-            pending.PutName(seasonNames, seasonOrder[nextSeason].second, "Season");
+            at = CalendarDocument::Put(dayNumber.Write(at), tab);
+        at = CalendarDocument::Put(dayOfMonthNumber.Write(at), tab);
+        if (moons > 0) {
+            at = document.SwitchFont(at, moonFont);
+            at = columns.Step(at);
+            at = document.SwitchFont(at, arialFont);
         }
-        pending.Put(LineEnd);
-        ++weekPosition;
-        if (static_cast<double>(weekPosition) > daysPerWeek) {
-            weekPosition = 1;
-            if (definition.BlankBetweenWeeks)
-                pending.Put(LineEnd);
+        writer.MoveTo(at);
+        if (nextSeason < seasonOrder.size() && seasonOrder[nextSeason].first == d) {
+            writer.Put(weekdays.At(weekPosition));
+            for (; nextSeason < seasonOrder.size() && seasonOrder[nextSeason].first == d; ++nextSeason)
+                writer.Put(notes.At(seasonOrder[nextSeason].second));
+            writer.Put(lineEnd);
+            if (blankWeeks && endsWeek(weekPosition))
+                writer.Put(lineEnd);
+        } else {
+            writer.Put(weekdayLines.At(weekPosition));
         }
+        weekPosition = endsWeek(weekPosition) ? 1 : weekPosition + 1;
         ++dayOfMonth;
+        dayOfMonthNumber.Increment();
+        dayNumber.Increment();
         if (d < daysPerYearRead && dayOfMonth > state.DaysInMonth[month] && month < lastMonth) {
             ++month;
             dayOfMonth = 1;
+            dayOfMonthNumber.Set(1);
             if (definition.BlankBeforeMonth)
-                pending.Put(LineEnd);
-            pending.PutName(monthNames, month, "Month");
-            pending.Put(LineEnd);
+                writer.Put(lineEnd);
+            writer.Put(headings.At(month));
         }
-        if (pending.Size() >= Batch)
-            appendPending();
     }
-    appendPending();
-    for (int i = 1; i <= moons; ++i)
-        state.Moons[i].PhaseDay = static_cast<std::int16_t>(columns[static_cast<std::size_t>(i - 1)].PhaseDay());
+    writer.Close();
+    columns.StoreIn(state);
     return std::nullopt;
 }
 

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <string_view>
+
+namespace tellurim {
+
+// Bytes appended at the end of a buffer whose new room is not filled before it is written, so that a large
+// text is written once: Room(n) gives n writable bytes after the end, Commit takes the end of what was written.
+class ByteBuffer
+{
+public:
+    ByteBuffer() = default;
+    ByteBuffer(const ByteBuffer& other) { *this = other; }
+    ByteBuffer(ByteBuffer&&) noexcept = default;
+    ByteBuffer& operator=(const ByteBuffer& other)
+    {
+        if (this != &other) {
+            size_ = 0;
+            Append(other.View());
+        }
+        return *this;
+    }
+    ByteBuffer& operator=(ByteBuffer&&) noexcept = default;
+
+    std::string_view View() const { return {data_.get(), size_}; }
+    std::size_t Size() const { return size_; }
+    void Clear() { size_ = 0; }
+    void Reserve(std::size_t capacity)
+    {
+        if (capacity > capacity_)
+            Regrow(capacity);
+    }
+    char* Room(std::size_t n)
+    {
+        if (n > capacity_ - size_)
+            Regrow(std::max(2 * capacity_, size_ + n));
+        return data_.get() + size_;
+    }
+    void Commit(const char* end) { size_ = static_cast<std::size_t>(end - data_.get()); }
+    void Append(std::string_view bytes)
+    {
+        if (bytes.empty())
+            return;
+        std::memcpy(Room(bytes.size()), bytes.data(), bytes.size());
+        size_ += bytes.size();
+    }
+    void Truncate(std::size_t size) { size_ = std::min(size, size_); }
+
+private:
+    void Regrow(std::size_t capacity)
+    {
+        std::unique_ptr<char[]> data(new char[capacity]);
+        if (size_ != 0)
+            std::memcpy(data.get(), data_.get(), size_);
+        data_ = std::move(data);
+        capacity_ = capacity;
+    }
+
+    std::unique_ptr<char[]> data_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+};
+
+} // namespace tellurim
