@@ -111,8 +111,8 @@ void CalendarDocument::ClearText()
 
 void CalendarDocument::Reserve(std::size_t textBytes, std::size_t rtfBytes, std::size_t formatChanges)
 {
-    text_.reserve(text_.size() + textBytes);
-    rtf_.Reserve(rtf_.Size() + rtfBytes);
+    text_.reserve(text_.size() + textBytes + CursorSpare);
+    rtf_.Reserve(rtf_.Size() + rtfBytes + CursorSpare);
     runs_.reserve(runs_.size() + formatChanges);
 }
 
@@ -189,10 +189,6 @@ CalendarDocument::Piece CalendarDocument::Spell(std::string_view text)
 
 CalendarDocument::Cursor CalendarDocument::Open(std::size_t textBytes, std::size_t rtfBytes)
 {
-    // Room to spare for the fixed-size copies.
-    constexpr std::size_t Spare = 64;
-    if (openText_.size() < textBytes + Spare)
-        openText_.resize(textBytes + Spare);
     // What follows a CR at the end is no LF: the CR stands alone, in the format it was written in.
     if (pendingCr_) {
         rtf_.Append("\\'0d");
@@ -212,13 +208,14 @@ CalendarDocument::Cursor CalendarDocument::Open(std::size_t textBytes, std::size
     const std::size_t runs = runs_.size();
     runs_.resize(runs + rtfBytes / 4 + 1);
     openRun_ = runs_.data() + runs;
-    openTextBegin_ = text_.size();
-    return {openText_.data(), rtf_.Room(rtfBytes + Spare)};
+    const std::size_t text = text_.size();
+    text_.resize(text + textBytes + CursorSpare);
+    return {text_.data() + text, rtf_.Room(rtfBytes + CursorSpare)};
 }
 
 void CalendarDocument::Close(Cursor end, std::size_t lineEnds)
 {
-    text_.append(openText_.data(), static_cast<std::size_t>(end.text - openText_.data()));
+    text_.resize(static_cast<std::size_t>(end.text - text_.data()));
     rtf_.Commit(end.rtf);
     runs_.resize(static_cast<std::size_t>(openRun_ - runs_.data()));
     openRun_ = nullptr;

@@ -44,7 +44,7 @@ public:
     std::string ToRtf(const PageSetup& page) const;
 
     // Room for this many bytes of text, of its RTF form and of format changes, so that a large document is
-    // built without moving what it already holds. Only a hint.
+    // built without moving what it already holds (a cursor's room counts). Only a hint.
     void Reserve(std::size_t textBytes, std::size_t rtfBytes, std::size_t formatChanges);
 
     const std::string& Text() const { return text_; }
@@ -109,6 +109,8 @@ public:
     // current format. What is written must not start with an LF.
     Cursor Open(std::size_t textBytes, std::size_t rtfBytes);
     static constexpr std::size_t SwitchRoom = 24;
+    // Room beyond what a cursor asks for, for the fixed-size copies.
+    static constexpr std::size_t CursorSpare = 64;
     // Writes a piece that stands alone.
     static Cursor Put(Cursor at, const Piece& piece)
     {
@@ -137,8 +139,8 @@ public:
             return at;
         currentFont_ = font;
         writtenFont_ = font;
-        *openRun_++ = Run(openTextBegin_ + static_cast<std::size_t>(at.text - openText_.data()),
-                          static_cast<std::uint32_t>(font), currentSize_);
+        *openRun_++ = Run(static_cast<std::size_t>(at.text - text_.data()), static_cast<std::uint32_t>(font),
+                          currentSize_);
         const Switch& words = switchTo_[font];
         std::memcpy(at.rtf, words.bytes, sizeof words.bytes);
         return {at.text, at.rtf + words.length};
@@ -163,15 +165,13 @@ private:
     std::size_t writtenFont_ = SIZE_MAX;
     float writtenSize_ = -1.0f;
     bool pendingCr_ = false; // the text ends with a CR that the RTF body does not hold yet
-    // While a cursor is open: its text, taken into the document when it closes, and the switch to each font.
-    std::string openText_;
+    // While a cursor is open (the text and the runs then have room at their ends): the switch to each font.
     struct Switch
     {
         char bytes[SwitchRoom] = {};
         unsigned char length = 0;
     };
     std::vector<Switch> switchTo_;
-    std::size_t openTextBegin_ = 0;
     Run* openRun_ = nullptr; // where the next switch's run goes, in room made at the end of runs_
 };
 

@@ -63,7 +63,7 @@ using Cursor = CalendarDocument::Cursor;
 using Piece = CalendarDocument::Piece;
 
 // A phase symbol and its tab in fixed room, so that it is copied in one move.
-struct Cell
+struct alignas(32) Cell
 {
     static constexpr std::size_t TextRoom = 8;
     static constexpr std::size_t RtfRoom = 16;
@@ -74,11 +74,13 @@ struct Cell
 };
 
 // The moons' columns of the day lines: each day each moon's symbol and a tab, the moon moving on as DailyStep
-// moves it. The slot of each phase day is looked up rather than divided out, for the phase days within the year.
+// moves it. Each moon's slot for every day of the year is laid out first: once the moon's phase day is within
+// its cycle the slots repeat with the cycle, so most of them are copied. The day lines then only look up and copy.
 class PhaseColumns
 {
 public:
     PhaseColumns(const Module1& state, int moons, bool symbolFont, int days)
+        : days_(static_cast<std::size_t>(std::max(days, 0)))
     {
         for (int slot = 1; slot <= 8; ++slot) {
             std::string glyph(symbolFont ? PhaseGlyphs[slot].letter : PhaseGlyphs[slot].picture);
@@ -89,51 +91,42 @@ public:
             std::memcpy(cell.text, piece.text.data(), cell.textLength);
             std::memcpy(cell.rtf, piece.rtf.data(), cell.rtfLength);
         }
-        // One length for every symbol (the letters of the symbol font): the cursor moves on by a constant.
-        shortCells_ = std::all_of(cells_.begin() + 1, cells_.end(), [&](const Cell& c) {
+        uniform_ = std::all_of(cells_.begin() + 1, cells_.end(), [&](const Cell& c) {
             return c.textLength == cells_[1].textLength && c.rtfLength == cells_[1].rtfLength && c.rtfLength <= 8;
         });
-        for (int i = 1; i <= moons; ++i) {
-            Column column;
-            column.cycle = std::max<int>(1, state.Moons[i].DaysBetweenFull);
-            column.phaseDay = state.Moons[i].PhaseDay;
-            // Phase days beyond the year's length are never reached from day 1; they are divided out (below).
-            const int known = std::min(column.cycle, std::max(days, 1));
-            slotTables_.emplace_back(static_cast<std::size_t>(known) + 1);
-            for (int p = 1; p <= known; ++p)
-                slotTables_.back()[static_cast<std::size_t>(p)] = static_cast<unsigned char>(PhaseSlot(p, column.cycle));
-            column.slots = slotTables_.back().data();
-            column.known = known;
-            columns_.push_back(column);
-        }
+        slots_.resize(static_cast<std::size_t>(moons) * days_);
+        for (int i = 1; i <= moons; ++i)
+            phaseDays_.push_back(LayOut(state.Moons[i], &slots_[static_cast<std::size_t>(i - 1) * days_]));
     }
 
     // Room each day: a cell for each moon.
-    std::size_t TextRoom() const { return Cell::TextRoom * columns_.size(); }
-    std::size_t RtfRoom() const { return Cell::RtfRoom * columns_.size(); }
+    std::size_t TextRoom() const { return Cell::TextRoom * phaseDays_.size(); }
+    std::size_t RtfRoom() const { return Cell::RtfRoom * phaseDays_.size(); }
 
-    // Writes the day's symbols at the cursor, moves each moon on one day and returns the cursor after them.
-    Cursor Step(Cursor at)
+    // Writes the symbols of day `day` (from 0) at the cursor and returns the cursor after them.
+    Cursor Write(Cursor at, std::size_t day) const
     {
-        if (shortCells_) {
-            // Each symbol and its spelling fit in eight bytes, and all are of one length.
+        const std::size_t moons = phaseDays_.size();
+        const unsigned char* slot = slots_.data() + day;
+        if (uniform_) {
+            // Every symbol and its spelling of one length, at most eight bytes (the letters of the symbol font).
             const std::size_t textStep = cells_[1].textLength;
             const std::size_t rtfStep = cells_[1].rtfLength;
-            for (Column& column : columns_) {
-                const Cell& cell = cells_[column.Next()];
+            for (std::size_t m = 0; m < moons; ++m, slot += days_) {
+                const Cell& cell = cells_[*slot];
                 std::memcpy(at.text, cell.text, 8);
                 std::memcpy(at.rtf, cell.rtf, 8);
                 at.text += textStep;
                 at.rtf += rtfStep;
             }
-        } else {
-            for (Column& column : columns_) {
-                const Cell& cell = cells_[column.Next()];
-                std::memcpy(at.text, cell.text, sizeof cell.text);
-                std::memcpy(at.rtf, cell.rtf, sizeof cell.rtf);
-                at.text += cell.textLength;
-                at.rtf += cell.rtfLength;
-            }
+            return at;
+        }
+        for (std::size_t m = 0; m < moons; ++m, slot += days_) {
+            const Cell& cell = cells_[*slot];
+            std::memcpy(at.text, cell.text, sizeof cell.text);
+            std::memcpy(at.rtf, cell.rtf, sizeof cell.rtf);
+            at.text += cell.textLength;
+            at.rtf += cell.rtfLength;
         }
         return at;
     }
@@ -141,30 +134,38 @@ public:
     // Each moon's phase day, where the year leaves it.
     void StoreIn(Module1& state) const
     {
-        for (std::size_t i = 0; i < columns_.size(); ++i)
-            state.Moons[i + 1].PhaseDay = static_cast<std::int16_t>(columns_[i].phaseDay);
+        for (std::size_t i = 0; i < phaseDays_.size(); ++i)
+            state.Moons[i + 1].PhaseDay = static_cast<std::int16_t>(phaseDays_[i]);
     }
 
 private:
-    struct Column
+    // Lays out the moon's slot for each day of the year at `out`; returns its phase day after the year.
+    int LayOut(const MoonInfo& moon, unsigned char* out) const
     {
-        int cycle = 1;
-        int phaseDay = 1;
-        int known = 0; // the phase days 1..known have their slot in the table
-        const unsigned char* slots = nullptr;
+        const int cycle = std::max<int>(1, moon.DaysBetweenFull);
+        auto next = [cycle](int p) { return p >= cycle ? 1 : p + 1; };
+        int p = moon.PhaseDay;
+        std::size_t d = 0;
+        // A moon set to start outside its cycle comes into it day by day, or not within the year.
+        for (; d < days_ && (p < 1 || p > cycle); ++d, p = next(p))
+            out[d] = static_cast<unsigned char>(PhaseSlot(p, cycle));
+        // One cycle from phase day p on, then copies of it.
+        const std::size_t first = d;
+        const std::size_t period = std::min(days_ - first, static_cast<std::size_t>(cycle));
+        for (; d < first + period; ++d, p = next(p))
+            out[d] = static_cast<unsigned char>(PhaseSlot(p, cycle));
+        for (std::size_t copied = period; d < days_; d += copied, copied *= 2)
+            std::memcpy(out + d, out + first, std::min(copied, days_ - d));
+        // Within the cycle p moves on one a day, starting again at 1 after the cycle's last day.
+        const auto left = static_cast<long long>(days_ - first - period);
+        return left == 0 ? p : static_cast<int>((p - 1 + left) % cycle) + 1;
+    }
 
-        // Today's slot; the phase day moves on.
-        std::size_t Next()
-        {
-            const int slot = phaseDay >= 1 && phaseDay <= known ? slots[phaseDay] : PhaseSlot(phaseDay, cycle);
-            phaseDay = phaseDay >= cycle ? 1 : phaseDay + 1;
-            return static_cast<std::size_t>(slot);
-        }
-    };
-    std::array<Cell, 9> cells_{};
-    bool shortCells_ = false;
-    std::vector<Column> columns_;
-    std::vector<std::vector<unsigned char>> slotTables_;
+    std::size_t days_;
+    std::array<Cell, 9> cells_{}; // by slot
+    bool uniform_ = false;
+    std::vector<unsigned char> slots_; // moon by moon, day by day
+    std::vector<int> phaseDays_;
 };
 
 // A day number as its digits, as they lie in memory (first digit first), counted up in place.
@@ -235,16 +236,9 @@ public:
     // (Kept in the caller's hands meanwhile, so that it is not reloaded after each byte written through it.)
     Cursor At(std::size_t text, std::size_t rtf)
     {
-        if (open_
-            && (static_cast<std::size_t>(at_.text - start_.text) + text > textRoom_
-                || static_cast<std::size_t>(at_.rtf - start_.rtf) + rtf > rtfRoom_))
-            Close();
-        if (!open_) {
-            textRoom_ = std::max(Room, 4 * text);
-            rtfRoom_ = std::max(4 * Room, 4 * rtf);
-            at_ = start_ = document_.Open(textRoom_, rtfRoom_);
-            open_ = true;
-        }
+        if (!open_ || static_cast<std::size_t>(textEnd_ - at_.text) < text
+            || static_cast<std::size_t>(rtfEnd_ - at_.rtf) < rtf)
+            Reopen(text, rtf);
         return at_;
     }
     void MoveTo(Cursor at) { at_ = at; }
@@ -257,6 +251,16 @@ public:
             Close();
             document_.AppendText(piece.text);
         }
+    }
+    [[gnu::noinline]] void Reopen(std::size_t text, std::size_t rtf)
+    {
+        Close();
+        const std::size_t textRoom = std::max(Room, 4 * text);
+        const std::size_t rtfRoom = std::max(4 * Room, 4 * rtf);
+        at_ = document_.Open(textRoom, rtfRoom);
+        textEnd_ = at_.text + textRoom;
+        rtfEnd_ = at_.rtf + rtfRoom;
+        open_ = true;
     }
     void Close()
     {
@@ -272,11 +276,10 @@ public:
 
 private:
     CalendarDocument& document_;
-    std::size_t textRoom_ = 0;
-    std::size_t rtfRoom_ = 0;
     bool open_ = false;
-    Cursor start_{};
     Cursor at_{};
+    const char* textEnd_ = nullptr; // the end of the cursor's room
+    const char* rtfEnd_ = nullptr;
     std::size_t lineEnds_ = 0;
 };
 
@@ -297,12 +300,20 @@ public:
 
     const Piece& At(long long position)
     {
+        if (position >= 1 && static_cast<unsigned long long>(position) < dense_.size()
+            && spelled_[static_cast<std::size_t>(position)])
+            return dense_[static_cast<std::size_t>(position)];
+        return First(position);
+    }
+
+private:
+    // A position asked for the first time, or one beyond the table.
+    [[gnu::noinline]] const Piece& First(long long position)
+    {
         if (position >= 1 && static_cast<unsigned long long>(position) < dense_.size()) {
             const auto i = static_cast<std::size_t>(position);
-            if (!spelled_[i]) {
-                dense_[i] = Spell(position);
-                spelled_[i] = 1;
-            }
+            dense_[i] = Spell(position);
+            spelled_[i] = 1;
             return dense_[i];
         }
         auto [it, added] = others_.try_emplace(position);
@@ -311,7 +322,6 @@ public:
         return it->second;
     }
 
-private:
     Piece Spell(long long position) const
     {
         return CalendarDocument::Spell(around_(position, Name(list_, position, word_)));
@@ -410,7 +420,8 @@ std::optional<std::string> GenerateCalendar(CalendarDocument& document, const Ca
     const std::size_t textEstimate = TextEstimate(definition, daysPerYear, moons, seasonOrder.size(), daysPerWeek);
     // About twice as much RTF: each tab is five bytes, each day's symbols two font switches. The cursor makes
     // room ahead for as many runs as its RTF could switch fonts.
-    document.Reserve(textEstimate, 2 * textEstimate + (symbolFont ? 8 * static_cast<std::size_t>(daysPerYear) : 0),
+    document.Reserve(textEstimate + DayWriter::Room,
+                     2 * textEstimate + (symbolFont ? 8 * static_cast<std::size_t>(daysPerYear) : 0) + 4 * DayWriter::Room,
                      (symbolFont ? 2 * static_cast<std::size_t>(daysPerYear) + 8 : 8) + DayWriter::RunRoom);
 
     // The months that exist; days beyond their sum stay in the last of them.
@@ -459,7 +470,7 @@ std::optional<std::string> GenerateCalendar(CalendarDocument& document, const Ca
         at = CalendarDocument::Put(dayOfMonthNumber.Write(at), tab);
         if (moons > 0) {
             at = document.SwitchFont(at, moonFont);
-            at = columns.Step(at);
+            at = columns.Write(at, static_cast<std::size_t>(d - 1));
             at = document.SwitchFont(at, arialFont);
         }
         writer.MoveTo(at);
