@@ -1,11 +1,13 @@
-#include "gui/WindowLook.h"
+#include "app/KeepFreedMemory.h"
 #include "core/model/Module1.h"
 #include "gui/Tellurim.h"
+#include "gui/WindowLook.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
+    tellurim::KeepFreedMemory();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tellurim Calculator"));
     QApplication::setDesktopFileName(QStringLiteral("tellurim-calculator"));

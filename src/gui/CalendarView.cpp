@@ -33,7 +33,7 @@ constexpr qreal UnwrappedWidth = 1e6;
 // Layouts kept for the lines shown lately: a few screens' worth.
 constexpr int KeptLayouts = 400;
 
-QString FromUtf8(const std::string& text, std::size_t begin, std::size_t end)
+QString FromUtf8(std::string_view text, std::size_t begin, std::size_t end)
 {
     return QString::fromUtf8(text.data() + begin, static_cast<qsizetype>(end - begin));
 }
@@ -77,7 +77,7 @@ private:
 };
 
 // Decodes the UTF-8 sequence at `i` (the document's text is valid UTF-8) and steps past it.
-char32_t NextCodePoint(const std::string& text, std::size_t& i)
+char32_t NextCodePoint(std::string_view text, std::size_t& i)
 {
     const auto c = static_cast<unsigned char>(text[i]);
     int length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
@@ -150,7 +150,7 @@ void CalendarView::MeasureLines()
         lineHeight_ = static_cast<int>(std::ceil(metrics.lineSpacing()));
         return;
     }
-    const std::string& text = document_->Text();
+    const std::string_view text = document_->Text();
     const auto& runs = document_->Runs();
     lineStarts_.reserve(document_->LineEnds() + 1);
 
@@ -268,7 +268,7 @@ QTextLayout* CalendarView::Layout(int line) const
     QFont lineFont = FontFor(0, 18);
     if (document_) {
         const Extent bytes = LineBytes(line);
-        const std::string& all = document_->Text();
+        const std::string_view all = document_->Text();
         const auto& runs = document_->Runs();
         auto run = std::upper_bound(runs.begin(), runs.end(), bytes.begin,
                                     [](std::size_t pos, const CalendarDocument::Run& r) { return pos < r.begin; });
@@ -584,7 +584,7 @@ QMimeData* CalendarView::SelectionMimeData() const
     part.SetTabStops(document_->TabStops());
     const std::size_t begin = ByteOffset(std::min(anchor_, cursor_));
     const std::size_t end = ByteOffset(std::max(anchor_, cursor_));
-    const std::string& text = document_->Text();
+    const std::string_view text = document_->Text();
     const auto& runs = document_->Runs();
     for (std::size_t r = 0; r < runs.size(); ++r) {
         const std::size_t from = std::max(runs[r].begin, begin);

@@ -1,4 +1,6 @@
-// The largest year through generation and its RTF form. Run by hand, not by CI.
+// The largest year through generation and its RTF form. Run by hand, not by CI. Freed memory is kept for the
+// next iteration as the program keeps it for the next calendar; FreshMemory shows a first calendar instead.
+#include "app/KeepFreedMemory.h"
 #include "core/generator/GenerateCalendar.h"
 #include "core/generator/PageSetup.h"
 
@@ -55,6 +57,24 @@ void GenerateAndRtf(benchmark::State& bench)
     bench.SetComplexityN(static_cast<benchmark::IterationCount>(days) * (moons + 1));
 }
 
+// As a process's first calendar: the memory given back to the system before each one, so that every page
+// written is fresh (a page fault each).
+void GenerateAndRtfFreshMemory(benchmark::State& bench)
+{
+    Largest y = LargestYear(32766, 10);
+    for (auto _ : bench) {
+        bench.PauseTiming();
+#if defined(__GLIBC__)
+        malloc_trim(0);
+#endif
+        bench.ResumeTiming();
+        CalendarDocument document;
+        GenerateCalendar(document, y.definition, y.state, nullptr);
+        std::string rtf = document.ToRtf();
+        benchmark::DoNotOptimize(rtf.data());
+    }
+}
+
 void GenerateOnly(benchmark::State& bench)
 {
     Largest y = LargestYear(32766, 10);
@@ -85,7 +105,8 @@ void PageSetupOnly(benchmark::State& bench)
     GenerateCalendar(document, y.definition, y.state, nullptr);
     for (auto _ : bench) {
         PageSetup page = ChoosePageSetup(
-            Paper::A4, WidestDayLine(document, [](std::string_view text) { return 0.14 * text.size(); }));
+            Paper::A4,
+            WidestDayLine(document, [](std::string_view text) { return 0.14 * static_cast<double>(text.size()); }));
         benchmark::DoNotOptimize(page);
     }
 }
@@ -100,8 +121,18 @@ BENCHMARK(GenerateAndRtf)
     ->Args({16383, 10})
     ->Args({8191, 10})
     ->Complexity(benchmark::oN);
+BENCHMARK(GenerateAndRtfFreshMemory)->Unit(benchmark::kMillisecond);
 BENCHMARK(GenerateOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(RtfOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(PageSetupOnly)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    tellurim::KeepFreedMemory();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

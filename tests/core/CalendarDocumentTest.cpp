@@ -15,7 +15,7 @@ namespace {
 std::vector<test::RtfReadBack::Span> SpansOf(const CalendarDocument& document)
 {
     std::vector<test::RtfReadBack::Span> spans;
-    const std::string& text = document.Text();
+    const std::string_view text = document.Text();
     const auto& runs = document.Runs();
     std::size_t run = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -38,7 +38,7 @@ std::vector<test::RtfReadBack::Span> SpansOf(const CalendarDocument& document)
 std::vector<test::RtfReadBack::Span> MarksOf(const CalendarDocument& document)
 {
     std::vector<test::RtfReadBack::Span> marks;
-    const std::string& text = document.Text();
+    const std::string_view text = document.Text();
     const auto& runs = document.Runs();
     std::size_t run = 0;
     for (std::size_t p = text.find("\r\n"); p != std::string::npos; p = text.find("\r\n", p + 2)) {

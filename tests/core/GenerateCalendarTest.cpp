@@ -7,13 +7,13 @@ using namespace tellurim;
 
 namespace {
 
-std::vector<std::string> Split(const std::string& text, const std::string& separator)
+std::vector<std::string> Split(std::string_view text, std::string_view separator)
 {
     std::vector<std::string> parts;
     std::size_t start = 0;
     for (std::size_t p; (p = text.find(separator, start)) != std::string::npos; start = p + separator.size())
-        parts.push_back(text.substr(start, p - start));
-    parts.push_back(text.substr(start));
+        parts.emplace_back(text.substr(start, p - start));
+    parts.emplace_back(text.substr(start));
     return parts;
 }
 

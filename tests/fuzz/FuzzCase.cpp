@@ -595,7 +595,7 @@ void CheckGeneration(Checks& check, Case& c, const CalendarDefinition& d)
     check.That(back.wellFormed, "the RTF reads back well formed", back.error);
     check.That(back.text == document.Text(), "the RTF reads back as exactly the document's text");
     // Each paragraph mark in the font of its CR.
-    const std::string& text = document.Text();
+    const std::string_view text = document.Text();
     const auto& runs = document.Runs();
     std::size_t mark = 0;
     std::size_t run = 0;

@@ -140,7 +140,7 @@ TEST_F(ViewFixture, KeysMoveTheCaretAndSelect)
     EXPECT_EQ(view.CursorPosition(), (CalendarView::Position{nine, static_cast<int>(DayLine(9).size())}));
 
     QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
-    QString everything = QString::fromStdString(document.Text());
+    QString everything = QString::fromStdString(std::string(document.Text()));
     everything.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     EXPECT_EQ(view.SelectedText(), everything) << "Ctrl+A";
 }

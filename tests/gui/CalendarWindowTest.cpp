@@ -63,7 +63,7 @@ TEST_F(Generate, RoundTrip)
     // The view shows the document: same text, symbol font on the phase runs, tab stops at the screen's DPI.
     const CalendarDocument& document = calendar->Document();
     auto* view = Find<CalendarView>(calendar, "Calendar");
-    QString expected = QString::fromStdString(document.Text());
+    QString expected = QString::fromStdString(std::string(document.Text()));
     expected.replace(QLatin1String("\r\n"), QString(QChar::ParagraphSeparator));
     QStringList lines;
     for (int line = 0; line < view->LineCount(); ++line)
@@ -166,7 +166,7 @@ TEST_F(Generate, TabIntoTheViewAndCopyWhatIsSelected)
     EXPECT_EQ(calendar->focusWidget(), view);
     QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
-    QString expected = QString::fromStdString(calendar->Document().Text());
+    QString expected = QString::fromStdString(std::string(calendar->Document().Text()));
     expected.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), expected);
     calendar->close();
@@ -177,7 +177,7 @@ TEST_F(Generate, CopyThatTheClipboardDoesNotKeepLeavesTheCalendarAndSaysSo)
 {
     frmDisplayCalendar* calendar = ClickGenerate([](QWidget* d) { Click(Find(d, "OK")); });
     ASSERT_NE(calendar, nullptr);
-    const std::string text = calendar->Document().Text();
+    const std::string text(calendar->Document().Text());
     const std::string rtf = calendar->Document().ToRtf(PrintPage::For(calendar->Document()));
 
     // Another program takes the clipboard the moment the calendar is put there, as a clipboard that cannot

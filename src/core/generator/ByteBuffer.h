@@ -27,6 +27,7 @@ public:
     ByteBuffer& operator=(ByteBuffer&&) noexcept = default;
 
     std::string_view View() const { return {data_.get(), size_}; }
+    const char* Data() const { return data_.get(); }
     std::size_t Size() const { return size_; }
     void Clear() { size_ = 0; }
     void Reserve(std::size_t capacity)

@@ -34,20 +34,30 @@ bool IsAscii(std::string_view s, std::size_t& lineEnds)
     return high < 0x80;
 }
 
-void AppendValidUtf8(std::string& out, std::string_view s, std::size_t& lineEnds)
+void Append(std::string& out, std::string_view bytes)
+{
+    out.append(bytes);
+}
+
+void Append(ByteBuffer& out, std::string_view bytes)
+{
+    out.Append(bytes);
+}
+
+template <typename Out> void AppendValidUtf8(Out& out, std::string_view s, std::size_t& lineEnds)
 {
     if (IsAscii(s, lineEnds)) {
-        out.append(s);
+        Append(out, s);
         return;
     }
     for (std::size_t i = 0; i < s.size();) {
         char32_t cp;
         std::size_t length = Utf8SequenceLength(s, i, &cp);
         if (length == 0) {
-            out.append("\xEF\xBF\xBD"); // U+FFFD for each byte that is not part of a sequence
+            Append(out, "\xEF\xBF\xBD"); // U+FFFD for each byte that is not part of a sequence
             ++i;
         } else {
-            out.append(s.substr(i, length));
+            Append(out, s.substr(i, length));
             i += length;
         }
     }
@@ -100,7 +110,7 @@ void CalendarDocument::SetFontSize(double points)
 
 void CalendarDocument::ClearText()
 {
-    text_.clear();
+    text_.Clear();
     rtf_.Clear();
     runs_.clear();
     lineEnds_ = 0;
@@ -111,7 +121,7 @@ void CalendarDocument::ClearText()
 
 void CalendarDocument::Reserve(std::size_t textBytes, std::size_t rtfBytes, std::size_t formatChanges)
 {
-    text_.reserve(text_.size() + textBytes + CursorSpare);
+    text_.Reserve(text_.Size() + textBytes + CursorSpare);
     rtf_.Reserve(rtf_.Size() + rtfBytes + CursorSpare);
     runs_.reserve(runs_.size() + formatChanges);
 }
@@ -119,7 +129,7 @@ void CalendarDocument::Reserve(std::size_t textBytes, std::size_t rtfBytes, std:
 void CalendarDocument::StartRun()
 {
     if (runs_.empty() || runs_.back().font != currentFont_ || runs_.back().size != currentSize_)
-        runs_.emplace_back(text_.size(), static_cast<std::uint32_t>(currentFont_), currentSize_);
+        runs_.emplace_back(text_.Size(), static_cast<std::uint32_t>(currentFont_), currentSize_);
 }
 
 void CalendarDocument::WriteFormat()
@@ -138,23 +148,24 @@ void CalendarDocument::WriteFormat()
 // all but a CR at its very end.
 void CalendarDocument::SpellFrom(std::size_t start)
 {
+    const std::string_view text = text_.View();
     std::size_t pos = start;
     if (pendingCr_) {
-        const bool paragraphEnd = text_[pos] == '\n';
+        const bool paragraphEnd = text[pos] == '\n';
         rtf_.Append(paragraphEnd ? "\\par\n" : "\\'0d");
         pos += paragraphEnd ? 1 : 0;
         pendingCr_ = false;
     }
-    if (pos == text_.size())
+    if (pos == text.size())
         return;
     WriteFormat();
-    pendingCr_ = text_.back() == '\r';
-    const std::size_t end = text_.size() - (pendingCr_ ? 1 : 0);
+    pendingCr_ = text.back() == '\r';
+    const std::size_t end = text.size() - (pendingCr_ ? 1 : 0);
     constexpr std::size_t Slice = 4096;
     while (pos < end) {
         // A UTF-8 sequence or a CR LF may run three bytes past the slice.
         const std::size_t sliceEnd = std::min(end, pos + Slice);
-        rtf_.Commit(SpellRtf(rtf_.Room(RtfRoom(sliceEnd - pos + 3)), text_, pos, sliceEnd));
+        rtf_.Commit(SpellRtf(rtf_.Room(RtfRoom(sliceEnd - pos + 3)), text, pos, sliceEnd));
     }
 }
 
@@ -163,7 +174,7 @@ void CalendarDocument::AppendText(std::string_view text)
     if (text.empty())
         return;
     StartRun();
-    const std::size_t start = text_.size();
+    const std::size_t start = text_.Size();
     AppendValidUtf8(text_, text, lineEnds_);
     SpellFrom(start);
 }
@@ -208,14 +219,13 @@ CalendarDocument::Cursor CalendarDocument::Open(std::size_t textBytes, std::size
     const std::size_t runs = runs_.size();
     runs_.resize(runs + rtfBytes / 4 + 1);
     openRun_ = runs_.data() + runs;
-    const std::size_t text = text_.size();
-    text_.resize(text + textBytes + CursorSpare);
-    return {text_.data() + text, rtf_.Room(rtfBytes + CursorSpare)};
+    char* text = text_.Room(textBytes + CursorSpare);
+    return {text, rtf_.Room(rtfBytes + CursorSpare)};
 }
 
 void CalendarDocument::Close(Cursor end, std::size_t lineEnds)
 {
-    text_.resize(static_cast<std::size_t>(end.text - text_.data()));
+    text_.Commit(end.text);
     rtf_.Commit(end.rtf);
     runs_.resize(static_cast<std::size_t>(openRun_ - runs_.data()));
     openRun_ = nullptr;

@@ -47,7 +47,7 @@ public:
     // built without moving what it already holds (a cursor's room counts). Only a hint.
     void Reserve(std::size_t textBytes, std::size_t rtfBytes, std::size_t formatChanges);
 
-    const std::string& Text() const { return text_; }
+    std::string_view Text() const { return text_.View(); }
     const std::vector<double>& TabStops() const { return tabStops_; }
     // Calls visit(Span) for each stretch of text in one format, in document order.
     template <typename Visit> void ForEachSpan(Visit&& visit) const;
@@ -139,7 +139,7 @@ public:
             return at;
         currentFont_ = font;
         writtenFont_ = font;
-        *openRun_++ = Run(static_cast<std::size_t>(at.text - text_.data()), static_cast<std::uint32_t>(font),
+        *openRun_++ = Run(static_cast<std::size_t>(at.text - text_.Data()), static_cast<std::uint32_t>(font),
                           currentSize_);
         const Switch& words = switchTo_[font];
         std::memcpy(at.rtf, words.bytes, sizeof words.bytes);
@@ -153,7 +153,7 @@ private:
     void SpellFrom(std::size_t start);
     void WriteFormat();
 
-    std::string text_;
+    ByteBuffer text_;
     ByteBuffer rtf_;
     std::vector<Run> runs_;
     std::vector<double> tabStops_;
@@ -178,8 +178,8 @@ private:
 template <typename Visit> void CalendarDocument::ForEachSpan(Visit&& visit) const
 {
     for (std::size_t i = 0; i < runs_.size(); ++i) {
-        std::size_t end = i + 1 < runs_.size() ? runs_[i + 1].begin : text_.size();
-        std::string_view piece(text_.data() + runs_[i].begin, end - runs_[i].begin);
+        std::size_t end = i + 1 < runs_.size() ? runs_[i + 1].begin : text_.Size();
+        std::string_view piece(text_.Data() + runs_[i].begin, end - runs_[i].begin);
         visit(Span{piece, fonts_[runs_[i].font], runs_[i].size});
     }
 }
