@@ -65,8 +65,8 @@ void frmDisplayCalendar::Form_Load(const CalendarDefinition& definition, MoonPro
             frmInfo::Prompt(state_, daysPerYear, dialogParent);
         };
     }
-    GenerateCalendar(document_, definition, state_, prompt);
-    Calendar->SetDocument(&document_, look::LogicalDpi());
+    GenerateCalendar(*document_, definition, state_, prompt);
+    Calendar->SetDocument(document_.get(), look::LogicalDpi());
 }
 
 const QStringList& frmDisplayCalendar::RtfMimeTypes()
@@ -83,9 +83,10 @@ void frmDisplayCalendar::ToClipboardClick()
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
-    // Written when a program pastes; the clipboard keeps a copy of the document, which outlives this window.
-    clipboard->setMimeData(
-        new RtfMimeData([document = document_] { return document.ToRtf(PrintPage::For(document)); }));
+    // Written when a program pastes; the clipboard shares the document, which may outlive this window.
+    clipboard->setMimeData(new RtfMimeData([document = std::shared_ptr<const CalendarDocument>(document_)] {
+        return document->ToRtf(PrintPage::For(*document));
+    }));
     const QMimeData* now = clipboard->mimeData();
     const bool taken = now && now->hasFormat(RtfMimeTypes().front());
     hint_->setText(taken ? QString() : QStringLiteral("The clipboard did not take the calendar; please try again."));

@@ -6,6 +6,8 @@
 #include "core/model/Module1.h"
 
 #include <QPointer>
+
+#include <memory>
 #include <QWidget>
 
 class QLabel;
@@ -26,7 +28,7 @@ public:
     frmDisplayCalendar(Module1& state, const CalendarDefinition& definition, QWidget* setupWindow,
                        MoonPrompt prompt = {});
 
-    const CalendarDocument& Document() const { return document_; }
+    const CalendarDocument& Document() const { return *document_; }
     QString Hint() const;
 
     // The clipboard names the RTF is offered under.
@@ -41,7 +43,8 @@ private:
 
     Module1& state_;
     QPointer<QWidget> setupWindow_;
-    CalendarDocument document_;
+    // Shared with the clipboard, which may keep it after this window closes.
+    std::shared_ptr<CalendarDocument> document_ = std::make_shared<CalendarDocument>();
     CalendarView* Calendar = nullptr;
     QPushButton* ToClipboard = nullptr;
     QLabel* hint_ = nullptr;

@@ -96,12 +96,16 @@ TEST_F(Generate, RoundTrip)
     EXPECT_EQ(mime->data(QStringLiteral("text/rtf")), QByteArray(rtf.data(), static_cast<qsizetype>(rtf.size())));
     EXPECT_TRUE(calendar->Hint().isEmpty());
 
-    // Closing brings the setup window back as it was; Generate again offers the values accepted before.
+    // Closing brings the setup window back as it was; Generate again offers the values accepted before. A copy
+    // not yet pasted still gives the calendar once its window is gone.
+    Click(Find(calendar, "ToClipboard"));
     QPointer<frmDisplayCalendar> closed = calendar;
     calendar->close();
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(closed.isNull());
+    EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("text/rtf")),
+              QByteArray(rtf.data(), static_cast<qsizetype>(rtf.size())));
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(Field("EnterNumbers3")->text(), QStringLiteral("2"));
 
