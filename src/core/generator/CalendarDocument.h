@@ -17,7 +17,8 @@ struct PageSetup;
 // The calendar as text appended at the end, each character carrying a font name and a size in points,
 // with one list of tab stops (inches from the left edge) shared by every paragraph. CR LF ends a
 // paragraph; a tab moves to the next stop. The text is UTF-8: appended text that is not valid UTF-8 has
-// each bad byte replaced by U+FFFD, so what the document holds is always what its RTF form carries.
+// each bad byte replaced by U+FFFD, so what the document holds is always what its RTF form carries. The RTF
+// form is kept as the text grows, so that ToRtf only puts a header before it.
 class CalendarDocument
 {
 public:

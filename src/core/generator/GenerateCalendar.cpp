@@ -96,7 +96,7 @@ public:
         });
         slots_.resize(static_cast<std::size_t>(moons) * days_);
         for (int i = 1; i <= moons; ++i)
-            phaseDays_.push_back(LayOut(state.Moons[i], &slots_[static_cast<std::size_t>(i - 1) * days_]));
+            phaseDays_.push_back(LayOut(state.Moons[i], slots_.data() + static_cast<std::size_t>(i - 1) * days_));
     }
 
     // Room each day: a cell for each moon.
