@@ -106,14 +106,17 @@ public:
     // Writes the symbols of day `day` (from 0) at the cursor and returns the cursor after them.
     Cursor Write(Cursor at, std::size_t day) const
     {
+        // In locals: the bytes written through the cursor might otherwise be this object's, for the compiler.
         const std::size_t moons = phaseDays_.size();
+        const std::size_t stride = days_;
+        const Cell* const cells = cells_.data();
         const unsigned char* slot = slots_.data() + day;
         if (uniform_) {
             // Every symbol and its spelling of one length, at most eight bytes (the letters of the symbol font).
-            const std::size_t textStep = cells_[1].textLength;
-            const std::size_t rtfStep = cells_[1].rtfLength;
-            for (std::size_t m = 0; m < moons; ++m, slot += days_) {
-                const Cell& cell = cells_[*slot];
+            const std::size_t textStep = cells[1].textLength;
+            const std::size_t rtfStep = cells[1].rtfLength;
+            for (std::size_t m = 0; m < moons; ++m, slot += stride) {
+                const Cell& cell = cells[*slot];
                 std::memcpy(at.text, cell.text, 8);
                 std::memcpy(at.rtf, cell.rtf, 8);
                 at.text += textStep;
@@ -121,8 +124,8 @@ public:
             }
             return at;
         }
-        for (std::size_t m = 0; m < moons; ++m, slot += days_) {
-            const Cell& cell = cells_[*slot];
+        for (std::size_t m = 0; m < moons; ++m, slot += stride) {
+            const Cell& cell = cells[*slot];
             std::memcpy(at.text, cell.text, sizeof cell.text);
             std::memcpy(at.rtf, cell.rtf, sizeof cell.rtf);
             at.text += cell.textLength;
@@ -242,6 +245,7 @@ public:
         return at_;
     }
     void MoveTo(Cursor at) { at_ = at; }
+    void AddLineEnds(std::size_t n) { lineEnds_ += n; }
     void Put(const Piece& piece)
     {
         if (piece.standsAlone) {
@@ -455,9 +459,9 @@ std::optional<std::string> GenerateCalendar(CalendarDocument& document, const Ca
     NamePieces notes(
         seasonNames, "Season", [](long long, std::string name) { return "\tFirst Day Of " + name; }, 0);
 
-    // Room for the numbers and symbols of a day; the pieces after them make room for themselves.
-    const std::size_t numbersText = 2 * (8 + Piece::ShortText) + columns.TextRoom();
-    const std::size_t numbersRtf = 2 * (8 + Piece::ShortRtf) + 2 * CalendarDocument::SwitchRoom + columns.RtfRoom();
+    // Room for the numbers, the symbols and a short weekday line; other pieces make room for themselves.
+    const std::size_t numbersText = 3 * (8 + Piece::ShortText) + columns.TextRoom();
+    const std::size_t numbersRtf = 3 * (8 + Piece::ShortRtf) + 2 * CalendarDocument::SwitchRoom + columns.RtfRoom();
     DayWriter writer(document);
     writer.Put(headings.At(1));
 
@@ -473,16 +477,23 @@ std::optional<std::string> GenerateCalendar(CalendarDocument& document, const Ca
             at = columns.Write(at, static_cast<std::size_t>(d - 1));
             at = document.SwitchFont(at, arialFont);
         }
-        writer.MoveTo(at);
-        if (nextSeason < seasonOrder.size() && seasonOrder[nextSeason].first == d) {
+        const bool notesToday = nextSeason < seasonOrder.size() && seasonOrder[nextSeason].first == d;
+        const Piece& weekdayLine = weekdayLines.At(weekPosition);
+        if (!notesToday && weekdayLine.isShort && weekdayLine.standsAlone) {
+            // The usual day: its line ends within the room taken for it.
+            writer.MoveTo(CalendarDocument::Put(at, weekdayLine));
+            writer.AddLineEnds(weekdayLine.lineEnds);
+        } else if (!notesToday) {
+            writer.MoveTo(at);
+            writer.Put(weekdayLine);
+        } else {
+            writer.MoveTo(at);
             writer.Put(weekdays.At(weekPosition));
             for (; nextSeason < seasonOrder.size() && seasonOrder[nextSeason].first == d; ++nextSeason)
                 writer.Put(notes.At(seasonOrder[nextSeason].second));
             writer.Put(lineEnd);
             if (blankWeeks && endsWeek(weekPosition))
                 writer.Put(lineEnd);
-        } else {
-            writer.Put(weekdayLines.At(weekPosition));
         }
         weekPosition = endsWeek(weekPosition) ? 1 : weekPosition + 1;
         ++dayOfMonth;
