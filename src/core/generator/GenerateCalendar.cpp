@@ -94,6 +94,19 @@ public:
         uniform_ = std::all_of(cells_.begin() + 1, cells_.end(), [&](const Cell& c) {
             return c.textLength == cells_[1].textLength && c.rtfLength == cells_[1].rtfLength && c.rtfLength <= 8;
         });
+        if (uniform_) {
+            for (std::size_t first = 1; first <= 8; ++first) {
+                for (std::size_t second = 1; second <= 8; ++second) {
+                    const Cell& a = cells_[first];
+                    const Cell& b = cells_[second];
+                    Pair& pair = pairs_[9 * first + second];
+                    std::memcpy(pair.text, a.text, a.textLength);
+                    std::memcpy(pair.text + a.textLength, b.text, b.textLength);
+                    std::memcpy(pair.rtf, a.rtf, a.rtfLength);
+                    std::memcpy(pair.rtf + a.rtfLength, b.rtf, b.rtfLength);
+                }
+            }
+        }
         slots_.resize(static_cast<std::size_t>(moons) * days_);
         for (int i = 1; i <= moons; ++i)
             phaseDays_.push_back(LayOut(state.Moons[i], slots_.data() + static_cast<std::size_t>(i - 1) * days_));
@@ -112,10 +125,20 @@ public:
         const Cell* const cells = cells_.data();
         const unsigned char* slot = slots_.data() + day;
         if (uniform_) {
-            // Every symbol and its spelling of one length, at most eight bytes (the letters of the symbol font).
+            // Every symbol and its spelling of one length, at most eight bytes (the letters of the symbol font):
+            // two moons at a time from the table of pairs.
             const std::size_t textStep = cells[1].textLength;
             const std::size_t rtfStep = cells[1].rtfLength;
-            for (std::size_t m = 0; m < moons; ++m, slot += stride) {
+            const Pair* const pairs = pairs_.data();
+            std::size_t m = 0;
+            for (; m + 1 < moons; m += 2, slot += 2 * stride) {
+                const Pair& pair = pairs[9 * slot[0] + slot[stride]];
+                std::memcpy(at.text, pair.text, sizeof pair.text);
+                std::memcpy(at.rtf, pair.rtf, sizeof pair.rtf);
+                at.text += 2 * textStep;
+                at.rtf += 2 * rtfStep;
+            }
+            if (m < moons) {
                 const Cell& cell = cells[*slot];
                 std::memcpy(at.text, cell.text, 8);
                 std::memcpy(at.rtf, cell.rtf, 8);
@@ -164,8 +187,16 @@ private:
         return left == 0 ? p : static_cast<int>((p - 1 + left) % cycle) + 1;
     }
 
+    // Two symbols of one length and their spelling, side by side.
+    struct Pair
+    {
+        char text[16] = {};
+        char rtf[16] = {};
+    };
+
     std::size_t days_;
     std::array<Cell, 9> cells_{}; // by slot
+    std::array<Pair, 81> pairs_{}; // by 9 × the first slot + the second
     bool uniform_ = false;
     std::vector<unsigned char> slots_; // moon by moon, day by day
     std::vector<int> phaseDays_;
