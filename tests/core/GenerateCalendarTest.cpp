@@ -360,16 +360,17 @@ TEST(GenerateCalendar, LargestYearStaysInRange)
 TEST(GenerateCalendar, PhaseColumnsStepAsTheMoonsDo)
 {
     // Cycles shorter than, equal to and longer than the year, around the eight slots, from several first
-    // full moons; each column must show what DailyStep gives day after day and leave the same PhaseDay.
+    // full moons; each column must show what DailyStep gives day after day and leave the same PhaseDay. The
+    // symbols go in by pairs of moons: an odd number of moons too.
     const int cycles[] = {1, 2, 7, 8, 9, 29, 40, 41, 400, 32767};
     const int days = 40;
-    for (bool symbols : {false, true}) {
+    for (const auto& [symbols, moons] : {std::pair{false, 10}, std::pair{true, 10}, std::pair{true, 9}}) {
         CalendarDefinition definition;
         definition.DaysPerYear = std::to_string(days);
         definition.EnterNumbers[SeasonCountField] = "0";
         definition.ckb_moon_phases = symbols;
         definition.List1[MoonNames].clear();
-        for (std::size_t i = 0; i < std::size(cycles); ++i)
+        for (int i = 0; i < moons; ++i)
             definition.List1[MoonNames].push_back("M" + std::to_string(i + 1));
         auto prompt = [&](Module1& state, int moon) {
             state.Moons[moon].DaysBetweenFull = static_cast<std::int16_t>(cycles[moon - 1]);
@@ -380,20 +381,20 @@ TEST(GenerateCalendar, PhaseColumnsStepAsTheMoonsDo)
         g.state = DefaultState();
         ASSERT_FALSE(GenerateCalendar(g.document, definition, g.state, [&](int moon) { prompt(g.state, moon); }));
         Module1 expected = DefaultState();
-        for (int moon = 1; moon <= MaxMoons; ++moon)
+        for (int moon = 1; moon <= moons; ++moon)
             PrepareMoon(expected, moon, definition.List1[MoonNames], [&](int m) { prompt(expected, m); });
         int day = 0;
         for (const std::string& line : Split(g.document.Text(), "\r\n")) {
             std::vector<std::string> fields = Split(line, "\t");
-            if (fields.size() != std::size(cycles) + 2)
+            if (fields.size() != static_cast<std::size_t>(moons) + 2)
                 continue; // the key, headings
             ++day;
-            for (int moon = 1; moon <= MaxMoons; ++moon)
+            for (int moon = 1; moon <= moons; ++moon)
                 EXPECT_EQ(fields[static_cast<std::size_t>(moon)], DailyStep(expected.Moons[moon], symbols))
                     << "day " << day << ", cycle " << cycles[moon - 1];
         }
         EXPECT_EQ(day, days);
-        for (int moon = 1; moon <= MaxMoons; ++moon)
+        for (int moon = 1; moon <= moons; ++moon)
             EXPECT_EQ(g.state.Moons[moon].PhaseDay, expected.Moons[moon].PhaseDay) << "cycle " << cycles[moon - 1];
     }
 }
