@@ -1,4 +1,5 @@
 // The windows with the largest year, offscreen. Run by hand, not by CI.
+#include "app/KeepFreedMemory.h"
 #include "core/generator/GenerateCalendar.h"
 #include "gui/CalendarView.h"
 #include "gui/Tellurim.h"
@@ -127,6 +128,7 @@ BENCHMARK(SetupWindowAppears)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    tellurim::KeepFreedMemory(); // as the program does
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
