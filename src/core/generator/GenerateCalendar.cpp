@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -220,6 +221,17 @@ public:
     }
     void Increment()
     {
+        // Mostly the last digit is not a 9.
+        const unsigned last = Shift(length_ - 1);
+        if (((bytes_ >> last) & 0xFF) != '9')
+            bytes_ += std::uint64_t{1} << last;
+        else
+            Carry();
+    }
+
+private:
+    [[gnu::noinline]] void Carry()
+    {
         for (std::size_t k = length_; k-- > 0;) {
             if (((bytes_ >> Shift(k)) & 0xFF) != '9') {
                 bytes_ += std::uint64_t{1} << Shift(k);
@@ -239,6 +251,8 @@ public:
         bytes_ = (bytes_ << 8) | '1';
 #endif
     }
+
+public:
     Cursor Write(Cursor at) const { return CalendarDocument::PutPlain(at, bytes_, length_); }
 
 private:
@@ -451,6 +465,7 @@ std::optional<std::string> GenerateCalendar(CalendarDocument& document, const Ca
             seasonOrder.emplace_back(starts[s], static_cast<int>(s));
     std::sort(seasonOrder.begin(), seasonOrder.end());
     std::size_t nextSeason = 0;
+    long long nextNoteDay = seasonOrder.empty() ? 0 : seasonOrder.front().first; // 0: none left
 
     const std::size_t textEstimate = TextEstimate(definition, daysPerYear, moons, seasonOrder.size(), daysPerWeek);
     // About twice as much RTF: each tab is five bytes, each day's symbols two font switches. The cursor makes
@@ -466,6 +481,7 @@ std::optional<std::string> GenerateCalendar(CalendarDocument& document, const Ca
     DayNumber dayNumber(1);
     DayNumber dayOfMonthNumber(1);
     int month = 1;
+    long long monthLength = state.DaysInMonth[1];
     PhaseColumns columns(state, moons, symbolFont, daysPerYear);
 
     // The day lines are written spelled: each name, symbol and line end is spelled once, then copied. A day's
@@ -473,7 +489,11 @@ std::optional<std::string> GenerateCalendar(CalendarDocument& document, const Ca
     const std::string lineEndText(LineEnd);
     const Piece lineEnd = CalendarDocument::Spell(LineEnd);
     const Piece tab = CalendarDocument::Spell("\t");
-    auto endsWeek = [&](long long position) { return static_cast<double>(position + 1) > daysPerWeek; };
+    // A position ends the week when the next one would be beyond the days per week: from floor(days per week) on.
+    const long long weekEnd = std::isnan(daysPerWeek) || daysPerWeek >= 9e18 ? LLONG_MAX
+        : daysPerWeek <= -9e18                                                ? LLONG_MIN
+                                                                               : static_cast<long long>(std::floor(daysPerWeek));
+    auto endsWeek = [weekEnd](long long position) { return position >= weekEnd; };
     const bool blankWeeks = definition.BlankBetweenWeeks;
     const auto week = static_cast<std::size_t>(std::clamp(std::floor(daysPerWeek), 1.0, 32768.0));
     const std::size_t weekTable = std::min<std::size_t>(week, static_cast<std::size_t>(daysPerYear));
@@ -508,7 +528,7 @@ std::optional<std::string> GenerateCalendar(CalendarDocument& document, const Ca
             at = columns.Write(at, static_cast<std::size_t>(d - 1));
             at = document.SwitchFont(at, arialFont);
         }
-        const bool notesToday = nextSeason < seasonOrder.size() && seasonOrder[nextSeason].first == d;
+        const bool notesToday = d == nextNoteDay;
         const Piece& weekdayLine = weekdayLines.At(weekPosition);
         if (!notesToday && weekdayLine.isShort && weekdayLine.standsAlone) {
             // The usual day: its line ends within the room taken for it.
@@ -522,6 +542,7 @@ std::optional<std::string> GenerateCalendar(CalendarDocument& document, const Ca
             writer.Put(weekdays.At(weekPosition));
             for (; nextSeason < seasonOrder.size() && seasonOrder[nextSeason].first == d; ++nextSeason)
                 writer.Put(notes.At(seasonOrder[nextSeason].second));
+            nextNoteDay = nextSeason < seasonOrder.size() ? seasonOrder[nextSeason].first : 0;
             writer.Put(lineEnd);
             if (blankWeeks && endsWeek(weekPosition))
                 writer.Put(lineEnd);
@@ -530,8 +551,9 @@ std::optional<std::string> GenerateCalendar(CalendarDocument& document, const Ca
         ++dayOfMonth;
         dayOfMonthNumber.Increment();
         dayNumber.Increment();
-        if (d < daysPerYearRead && dayOfMonth > state.DaysInMonth[month] && month < lastMonth) {
+        if (dayOfMonth > monthLength && d < daysPerYearRead && month < lastMonth) {
             ++month;
+            monthLength = state.DaysInMonth[month];
             dayOfMonth = 1;
             dayOfMonthNumber.Set(1);
             if (definition.BlankBeforeMonth)
