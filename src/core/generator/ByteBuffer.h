@@ -49,7 +49,6 @@ public:
         std::memcpy(Room(bytes.size()), bytes.data(), bytes.size());
         size_ += bytes.size();
     }
-    void Truncate(std::size_t size) { size_ = std::min(size, size_); }
 
 private:
     void Regrow(std::size_t capacity)

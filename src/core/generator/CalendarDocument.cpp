@@ -5,7 +5,6 @@
 #include "core/generator/Utf8.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -62,9 +61,6 @@ template <typename Out> void AppendValidUtf8(Out& out, std::string_view s, std::
         }
     }
 }
-
-// The longest font switch: "\f", a font number, "\fs", a size and a space.
-constexpr std::size_t FontSwitchRoom = 48;
 
 } // namespace
 
@@ -215,9 +211,8 @@ CalendarDocument::Cursor CalendarDocument::Open(std::size_t textBytes, std::size
         to.length = static_cast<unsigned char>(std::min(words.size(), sizeof to.bytes));
         std::memcpy(to.bytes, words.data(), to.length);
     }
-    // Room for a run for each switch, which writes at least four bytes of RTF ("\\fN ").
     const std::size_t runs = runs_.size();
-    runs_.resize(runs + rtfBytes / 4 + 1);
+    runs_.resize(runs + CursorRuns(rtfBytes));
     openRun_ = runs_.data() + runs;
     char* text = text_.Room(textBytes + CursorSpare);
     return {text, rtf_.Room(rtfBytes + CursorSpare)};

@@ -3,7 +3,6 @@
 #include "core/generator/ByteBuffer.h"
 
 #include <cstddef>
-#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -110,6 +109,9 @@ public:
     // current format. What is written must not start with an LF.
     Cursor Open(std::size_t textBytes, std::size_t rtfBytes);
     static constexpr std::size_t SwitchRoom = 24;
+    // The runs a cursor with `rtfBytes` of room makes room for: one for each switch, which writes at least four
+    // bytes of RTF ("\\fN "). Format changes to reserve for a cursor.
+    static constexpr std::size_t CursorRuns(std::size_t rtfBytes) { return rtfBytes / 4 + 1; }
     // Room beyond what a cursor asks for, for the fixed-size copies.
     static constexpr std::size_t CursorSpare = 64;
     // Writes a piece that stands alone.

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -228,6 +227,7 @@ public:
         else
             Carry();
     }
+    Cursor Write(Cursor at) const { return CalendarDocument::PutPlain(at, bytes_, length_); }
 
 private:
     [[gnu::noinline]] void Carry()
@@ -252,10 +252,6 @@ private:
 #endif
     }
 
-public:
-    Cursor Write(Cursor at) const { return CalendarDocument::PutPlain(at, bytes_, length_); }
-
-private:
     // Where byte k of the digits lies in the word.
     static unsigned Shift(std::size_t k)
     {
@@ -301,16 +297,6 @@ public:
             document_.AppendText(piece.text);
         }
     }
-    [[gnu::noinline]] void Reopen(std::size_t text, std::size_t rtf)
-    {
-        Close();
-        const std::size_t textRoom = std::max(Room, 4 * text);
-        const std::size_t rtfRoom = std::max(4 * Room, 4 * rtf);
-        at_ = document_.Open(textRoom, rtfRoom);
-        textEnd_ = at_.text + textRoom;
-        rtfEnd_ = at_.rtf + rtfRoom;
-        open_ = true;
-    }
     void Close()
     {
         if (!open_)
@@ -320,10 +306,22 @@ public:
         open_ = false;
     }
 
-    static constexpr std::size_t Room = 16 * 1024; // of text, and four times as much RTF
-    static constexpr std::size_t RunRoom = 4 * Room / 4 + 1; // as many runs as that RTF could begin
+    static constexpr std::size_t Room = 16 * 1024; // of text
+    static constexpr std::size_t RtfRoom = 4 * Room;
+    static constexpr std::size_t RunRoom = CalendarDocument::CursorRuns(RtfRoom);
 
 private:
+    [[gnu::noinline]] void Reopen(std::size_t text, std::size_t rtf)
+    {
+        Close();
+        const std::size_t textRoom = std::max(Room, 4 * text);
+        const std::size_t rtfRoom = std::max(RtfRoom, 4 * rtf);
+        at_ = document_.Open(textRoom, rtfRoom);
+        textEnd_ = at_.text + textRoom;
+        rtfEnd_ = at_.rtf + rtfRoom;
+        open_ = true;
+    }
+
     CalendarDocument& document_;
     bool open_ = false;
     Cursor at_{};
@@ -471,7 +469,7 @@ std::optional<std::string> GenerateCalendar(CalendarDocument& document, const Ca
     // About twice as much RTF: each tab is five bytes, each day's symbols two font switches. The cursor makes
     // room ahead for as many runs as its RTF could switch fonts.
     document.Reserve(textEstimate + DayWriter::Room,
-                     2 * textEstimate + (symbolFont ? 8 * static_cast<std::size_t>(daysPerYear) : 0) + 4 * DayWriter::Room,
+                     2 * textEstimate + (symbolFont ? 8 * static_cast<std::size_t>(daysPerYear) : 0) + DayWriter::RtfRoom,
                      (symbolFont ? 2 * static_cast<std::size_t>(daysPerYear) + 8 : 8) + DayWriter::RunRoom);
 
     // The months that exist; days beyond their sum stay in the last of them.
@@ -528,15 +526,16 @@ std::optional<std::string> GenerateCalendar(CalendarDocument& document, const Ca
             at = columns.Write(at, static_cast<std::size_t>(d - 1));
             at = document.SwitchFont(at, arialFont);
         }
-        const bool notesToday = d == nextNoteDay;
-        const Piece& weekdayLine = weekdayLines.At(weekPosition);
-        if (!notesToday && weekdayLine.isShort && weekdayLine.standsAlone) {
-            // The usual day: its line ends within the room taken for it.
-            writer.MoveTo(CalendarDocument::Put(at, weekdayLine));
-            writer.AddLineEnds(weekdayLine.lineEnds);
-        } else if (!notesToday) {
-            writer.MoveTo(at);
-            writer.Put(weekdayLine);
+        if (d != nextNoteDay) {
+            const Piece& weekdayLine = weekdayLines.At(weekPosition);
+            if (weekdayLine.isShort && weekdayLine.standsAlone) {
+                // The usual day: its line ends within the room taken for it.
+                writer.MoveTo(CalendarDocument::Put(at, weekdayLine));
+                writer.AddLineEnds(weekdayLine.lineEnds);
+            } else {
+                writer.MoveTo(at);
+                writer.Put(weekdayLine);
+            }
         } else {
             writer.MoveTo(at);
             writer.Put(weekdays.At(weekPosition));
