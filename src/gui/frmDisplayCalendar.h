@@ -6,9 +6,9 @@
 #include "core/model/Module1.h"
 
 #include <QPointer>
+#include <QWidget>
 
 #include <memory>
-#include <QWidget>
 
 class QLabel;
 class QPushButton;

@@ -142,8 +142,8 @@ public:
             return at;
         currentFont_ = font;
         writtenFont_ = font;
-        *openRun_++ = Run(static_cast<std::size_t>(at.text - text_.Data()), static_cast<std::uint32_t>(font),
-                          currentSize_);
+        *openRun_++
+            = Run(static_cast<std::size_t>(at.text - text_.Data()), static_cast<std::uint32_t>(font), currentSize_);
         const Switch& words = switchTo_[font];
         std::memcpy(at.rtf, words.bytes, sizeof words.bytes);
         return {at.text, at.rtf + words.length};

@@ -59,6 +59,17 @@ std::size_t TextEstimate(const CalendarDefinition& definition, int days, int moo
         + notes * (16 + Longest(definition.List1[SeasonNames], 12));
 }
 
+// The first week position that ends a week. A position ends it when the next one would be beyond the days
+// per week, (position + 1) > days per week: from floor(days per week) on; never for NaN or a huge value.
+long long WeekEnd(double daysPerWeek)
+{
+    if (std::isnan(daysPerWeek) || daysPerWeek >= 9e18)
+        return LLONG_MAX;
+    if (daysPerWeek <= -9e18)
+        return LLONG_MIN;
+    return static_cast<long long>(std::floor(daysPerWeek));
+}
+
 using Cursor = CalendarDocument::Cursor;
 using Piece = CalendarDocument::Piece;
 
@@ -469,7 +480,8 @@ std::optional<std::string> GenerateCalendar(CalendarDocument& document, const Ca
     // About twice as much RTF: each tab is five bytes, each day's symbols two font switches. The cursor makes
     // room ahead for as many runs as its RTF could switch fonts.
     document.Reserve(textEstimate + DayWriter::Room,
-                     2 * textEstimate + (symbolFont ? 8 * static_cast<std::size_t>(daysPerYear) : 0) + DayWriter::RtfRoom,
+                     2 * textEstimate + (symbolFont ? 8 * static_cast<std::size_t>(daysPerYear) : 0)
+                         + DayWriter::RtfRoom,
                      (symbolFont ? 2 * static_cast<std::size_t>(daysPerYear) + 8 : 8) + DayWriter::RunRoom);
 
     // The months that exist; days beyond their sum stay in the last of them.
@@ -487,15 +499,13 @@ std::optional<std::string> GenerateCalendar(CalendarDocument& document, const Ca
     const std::string lineEndText(LineEnd);
     const Piece lineEnd = CalendarDocument::Spell(LineEnd);
     const Piece tab = CalendarDocument::Spell("\t");
-    // A position ends the week when the next one would be beyond the days per week: from floor(days per week) on.
-    const long long weekEnd = std::isnan(daysPerWeek) || daysPerWeek >= 9e18 ? LLONG_MAX
-        : daysPerWeek <= -9e18                                                ? LLONG_MIN
-                                                                               : static_cast<long long>(std::floor(daysPerWeek));
+    const long long weekEnd = WeekEnd(daysPerWeek);
     auto endsWeek = [weekEnd](long long position) { return position >= weekEnd; };
     const bool blankWeeks = definition.BlankBetweenWeeks;
     const auto week = static_cast<std::size_t>(std::clamp(std::floor(daysPerWeek), 1.0, 32768.0));
     const std::size_t weekTable = std::min<std::size_t>(week, static_cast<std::size_t>(daysPerYear));
-    NamePieces weekdays(dayNames, "Weekday", [](long long, std::string name) { return name; }, weekTable);
+    NamePieces weekdays(
+        dayNames, "Weekday", [](long long, std::string name) { return name; }, weekTable);
     NamePieces weekdayLines(
         dayNames, "Weekday",
         [&](long long position, std::string name) {
