@@ -1,5 +1,6 @@
 #include "gui/CalendarView.h"
 
+#include "core/generator/Utf8.h"
 #include "gui/RtfMimeData.h"
 
 #include <QApplication>
@@ -79,12 +80,9 @@ private:
 // Decodes the UTF-8 sequence at `i` (the document's text is valid UTF-8) and steps past it.
 char32_t NextCodePoint(std::string_view text, std::size_t& i)
 {
-    const auto c = static_cast<unsigned char>(text[i]);
-    int length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-    char32_t cp = length == 1 ? c : c & (0x7F >> length);
-    for (int k = 1; k < length && i + k < text.size(); ++k)
-        cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-    i += static_cast<std::size_t>(length);
+    char32_t cp = 0xFFFD;
+    const std::size_t length = Utf8SequenceLength(text, i, &cp);
+    i += length == 0 ? 1 : length;
     return cp;
 }
 
