@@ -342,6 +342,7 @@ TEST(CalendarDocument, SpelledPiecesThroughACursorMakeTheSameDocumentAsAppendedT
         {"an LF first, after text without a CR", {"x", "\ny\r\n"}},
         {"a CR as the last byte of the document", {"x\r\n", "y\r"}},
         {"a font change at the start", {"\x01\x01", "@\t", "\x01\x00", "z"}},
+        {"a font change in the cursor, then text that does not stand alone", {"1\t", "\x01\x01", "\n@\r"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -358,7 +359,7 @@ TEST(CalendarDocument, SpelledPiecesThroughACursorMakeTheSameDocumentAsAppendedT
             if (fontChange) {
                 appended.SetFont(static_cast<std::size_t>(step[1]));
                 if (open)
-                    at = spelled.SwitchFont(at, static_cast<std::size_t>(step[1]));
+                    at = CalendarDocument::SwitchFont(at, spelled.SwitchTo(static_cast<std::size_t>(step[1])));
                 else
                     spelled.SetFont(static_cast<std::size_t>(step[1]));
                 continue;

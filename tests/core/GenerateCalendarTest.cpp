@@ -360,11 +360,15 @@ TEST(GenerateCalendar, LargestYearStaysInRange)
 TEST(GenerateCalendar, PhaseColumnsStepAsTheMoonsDo)
 {
     // Cycles shorter than, equal to and longer than the year, around the eight slots, from several first
-    // full moons; each column must show what DailyStep gives day after day and leave the same PhaseDay. The
-    // symbols go in by pairs of moons: an odd number of moons too.
+    // full moons; each column must show what DailyStep gives day after day and leave the same PhaseDay. Each
+    // number of moons has its own writer of the symbol font's columns: every number, in both forms.
     const int cycles[] = {1, 2, 7, 8, 9, 29, 40, 41, 400, 32767};
     const int days = 40;
-    for (const auto& [symbols, moons] : {std::pair{false, 10}, std::pair{true, 10}, std::pair{true, 9}}) {
+    std::vector<std::pair<bool, int>> forms;
+    for (int moons = 1; moons <= MaxMoons; ++moons)
+        forms.insert(forms.end(), {{true, moons}, {false, moons}});
+    for (const auto& [symbols, moons] : forms) {
+        SCOPED_TRACE((symbols ? "symbols, moons: " : "pictures, moons: ") + std::to_string(moons));
         CalendarDefinition definition;
         definition.DaysPerYear = std::to_string(days);
         definition.EnterNumbers[SeasonCountField] = "0";

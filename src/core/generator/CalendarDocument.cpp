@@ -203,29 +203,32 @@ CalendarDocument::Cursor CalendarDocument::Open(std::size_t textBytes, std::size
     }
     StartRun();
     WriteFormat();
-    switchTo_.resize(fonts_.size());
-    for (std::size_t font = 0; font < fonts_.size(); ++font) {
-        std::string words;
-        AppendRtfFontSwitch(words, font, false, currentSize_);
-        Switch& to = switchTo_[font];
-        to.length = static_cast<unsigned char>(std::min(words.size(), sizeof to.bytes));
-        std::memcpy(to.bytes, words.data(), to.length);
-    }
     const std::size_t runs = runs_.size();
     runs_.resize(runs + CursorRuns(rtfBytes));
-    openRun_ = runs_.data() + runs;
     char* text = text_.Room(textBytes + CursorSpare);
-    return {text, rtf_.Room(rtfBytes + CursorSpare)};
+    return {text, rtf_.Room(rtfBytes + CursorSpare), runs_.data() + runs, text_.Data()};
+}
+
+CalendarDocument::FontSwitch CalendarDocument::SwitchTo(std::size_t font) const
+{
+    FontSwitch to;
+    to.font = static_cast<std::uint32_t>(font);
+    to.size = currentSize_;
+    std::string words;
+    AppendRtfFontSwitch(words, font, false, currentSize_);
+    to.length = static_cast<unsigned char>(std::min(words.size(), sizeof to.bytes));
+    std::memcpy(to.bytes, words.data(), to.length);
+    return to;
 }
 
 void CalendarDocument::Close(Cursor end, std::size_t lineEnds)
 {
     text_.Commit(end.text);
     rtf_.Commit(end.rtf);
-    runs_.resize(static_cast<std::size_t>(openRun_ - runs_.data()));
-    openRun_ = nullptr;
+    runs_.resize(static_cast<std::size_t>(end.runs - runs_.data()));
     lineEnds_ += lineEnds;
-    switchTo_.clear();
+    // The format in force is the last run's: Open started one for the format it found.
+    currentFont_ = writtenFont_ = runs_.back().font;
 }
 
 std::string CalendarDocument::ToRtf() const

@@ -98,12 +98,14 @@ public:
     };
     static Piece Spell(std::string_view text);
 
-    // Where text and its RTF form are written, between Open and Close. Nothing else may change the document
-    // meanwhile, and text must follow Open and each font change.
+    // Where text, its RTF form and its runs are written, between Open and Close. Nothing else may change the
+    // document meanwhile, and text must follow Open and each font change.
     struct Cursor
     {
         char* text;
         char* rtf;
+        Run* runs; // where the next font switch's run goes
+        const char* textBegin; // the first byte of the document's text, where run positions count from
     };
     // Room for `textBytes` of text and `rtfBytes` of RTF (SwitchRoom of it for each font change), in the
     // current format. What is written must not start with an LF.
@@ -124,7 +126,7 @@ public:
             std::memcpy(at.text, piece.text.data(), piece.text.size());
             std::memcpy(at.rtf, piece.rtf.data(), piece.rtf.size());
         }
-        return {at.text + piece.text.size(), at.rtf + piece.rtf.size()};
+        return {at.text + piece.text.size(), at.rtf + piece.rtf.size(), at.runs, at.textBegin};
     }
     // Writes up to eight bytes that RTF spells as themselves (digits, letters, spaces), given as they lie in
     // memory; eight bytes of room.
@@ -132,21 +134,24 @@ public:
     {
         std::memcpy(at.text, &bytes, 8);
         std::memcpy(at.rtf, &bytes, 8);
-        return {at.text + length, at.rtf + length};
+        return {at.text + length, at.rtf + length, at.runs, at.textBegin};
     }
-    // Changes to font `font` of Fonts() at the cursor: a new run and its font switch, unless it is the font
-    // in force.
-    Cursor SwitchFont(Cursor at, std::size_t font)
+    // A change of font made ready once, for the size in force: the run it starts and its control words.
+    struct FontSwitch
     {
-        if (font == currentFont_ || font >= switchTo_.size())
-            return at;
-        currentFont_ = font;
-        writtenFont_ = font;
-        *openRun_++
-            = Run(static_cast<std::size_t>(at.text - text_.Data()), static_cast<std::uint32_t>(font), currentSize_);
-        const Switch& words = switchTo_[font];
-        std::memcpy(at.rtf, words.bytes, sizeof words.bytes);
-        return {at.text, at.rtf + words.length};
+        std::uint32_t font = 0;
+        float size = 0;
+        char bytes[SwitchRoom] = {};
+        unsigned char length = 0;
+    };
+    FontSwitch SwitchTo(std::size_t font) const;
+    // Changes to the switch's font at the cursor: a new run and the control words. The font must be another
+    // than the one in force there.
+    static Cursor SwitchFont(Cursor at, const FontSwitch& to)
+    {
+        *at.runs = Run(static_cast<std::size_t>(at.text - at.textBegin), to.font, to.size);
+        std::memcpy(at.rtf, to.bytes, sizeof to.bytes);
+        return {at.text, at.rtf + to.length, at.runs + 1, at.textBegin};
     }
     // Takes what was written up to `end`, which holds `lineEnds` CRs.
     void Close(Cursor end, std::size_t lineEnds);
@@ -168,14 +173,6 @@ private:
     std::size_t writtenFont_ = SIZE_MAX;
     float writtenSize_ = -1.0f;
     bool pendingCr_ = false; // the text ends with a CR that the RTF body does not hold yet
-    // While a cursor is open (the text and the runs then have room at their ends): the switch to each font.
-    struct Switch
-    {
-        char bytes[SwitchRoom] = {};
-        unsigned char length = 0;
-    };
-    std::vector<Switch> switchTo_;
-    Run* openRun_ = nullptr; // where the next switch's run goes, in room made at the end of runs_
 };
 
 template <typename Visit> void CalendarDocument::ForEachSpan(Visit&& visit) const

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -91,7 +92,7 @@ class PhaseColumns
 {
 public:
     PhaseColumns(const Module1& state, int moons, bool symbolFont, int days)
-        : days_(static_cast<std::size_t>(std::max(days, 0)))
+        : days_(static_cast<std::size_t>(std::clamp(days, 0, static_cast<int>(Stride))))
     {
         for (int slot = 1; slot <= 8; ++slot) {
             std::string glyph(symbolFont ? PhaseGlyphs[slot].letter : PhaseGlyphs[slot].picture);
@@ -101,26 +102,17 @@ public:
             cell.rtfLength = static_cast<unsigned char>(std::min(piece.rtf.size(), Cell::RtfRoom));
             std::memcpy(cell.text, piece.text.data(), cell.textLength);
             std::memcpy(cell.rtf, piece.rtf.data(), cell.rtfLength);
+            std::memcpy(&narrow_.text[slot], cell.text, sizeof narrow_.text[slot]);
+            std::memcpy(&narrow_.rtf[slot], cell.rtf, sizeof narrow_.rtf[slot]);
         }
-        uniform_ = std::all_of(cells_.begin() + 1, cells_.end(), [&](const Cell& c) {
-            return c.textLength == cells_[1].textLength && c.rtfLength == cells_[1].rtfLength && c.rtfLength <= 8;
+        const bool narrow = std::all_of(cells_.begin() + 1, cells_.end(), [](const Cell& c) {
+            return c.textLength == Narrow::TextStep && c.rtfLength == Narrow::RtfStep;
         });
-        if (uniform_) {
-            for (std::size_t first = 1; first <= 8; ++first) {
-                for (std::size_t second = 1; second <= 8; ++second) {
-                    const Cell& a = cells_[first];
-                    const Cell& b = cells_[second];
-                    Pair& pair = pairs_[9 * first + second];
-                    std::memcpy(pair.text, a.text, a.textLength);
-                    std::memcpy(pair.text + a.textLength, b.text, b.textLength);
-                    std::memcpy(pair.rtf, a.rtf, a.rtfLength);
-                    std::memcpy(pair.rtf + a.rtfLength, b.rtf, b.rtfLength);
-                }
-            }
-        }
-        slots_.resize(static_cast<std::size_t>(moons) * days_);
+        narrowMoons_ = narrow ? moons : 0;
+        if (moons > 0)
+            slots_.reset(new unsigned char[static_cast<std::size_t>(moons) * Stride]);
         for (int i = 1; i <= moons; ++i)
-            phaseDays_.push_back(LayOut(state.Moons[i], slots_.data() + static_cast<std::size_t>(i - 1) * days_));
+            phaseDays_.push_back(LayOut(state.Moons[i], slots_.get() + static_cast<std::size_t>(i - 1) * Stride));
     }
 
     // Room each day: a cell for each moon.
@@ -128,37 +120,37 @@ public:
     std::size_t RtfRoom() const { return Cell::RtfRoom * phaseDays_.size(); }
 
     // Writes the symbols of day `day` (from 0) at the cursor and returns the cursor after them.
-    Cursor Write(Cursor at, std::size_t day) const
+    [[gnu::always_inline]] Cursor Write(Cursor at, std::size_t day) const
     {
+        const unsigned char* slot = slots_.get() + day;
+        switch (narrowMoons_) {
+        case 1:
+            return WriteNarrow<1>(at, slot, narrow_);
+        case 2:
+            return WriteNarrow<2>(at, slot, narrow_);
+        case 3:
+            return WriteNarrow<3>(at, slot, narrow_);
+        case 4:
+            return WriteNarrow<4>(at, slot, narrow_);
+        case 5:
+            return WriteNarrow<5>(at, slot, narrow_);
+        case 6:
+            return WriteNarrow<6>(at, slot, narrow_);
+        case 7:
+            return WriteNarrow<7>(at, slot, narrow_);
+        case 8:
+            return WriteNarrow<8>(at, slot, narrow_);
+        case 9:
+            return WriteNarrow<9>(at, slot, narrow_);
+        case 10:
+            return WriteNarrow<10>(at, slot, narrow_);
+        default:
+            break;
+        }
         // In locals: the bytes written through the cursor might otherwise be this object's, for the compiler.
         const std::size_t moons = phaseDays_.size();
-        const std::size_t stride = days_;
         const Cell* const cells = cells_.data();
-        const unsigned char* slot = slots_.data() + day;
-        if (uniform_) {
-            // Every symbol and its spelling of one length, at most eight bytes (the letters of the symbol font):
-            // two moons at a time from the table of pairs.
-            const std::size_t textStep = cells[1].textLength;
-            const std::size_t rtfStep = cells[1].rtfLength;
-            const Pair* const pairs = pairs_.data();
-            std::size_t m = 0;
-            for (; m + 1 < moons; m += 2, slot += 2 * stride) {
-                const Pair& pair = pairs[9 * slot[0] + slot[stride]];
-                std::memcpy(at.text, pair.text, sizeof pair.text);
-                std::memcpy(at.rtf, pair.rtf, sizeof pair.rtf);
-                at.text += 2 * textStep;
-                at.rtf += 2 * rtfStep;
-            }
-            if (m < moons) {
-                const Cell& cell = cells[*slot];
-                std::memcpy(at.text, cell.text, 8);
-                std::memcpy(at.rtf, cell.rtf, 8);
-                at.text += textStep;
-                at.rtf += rtfStep;
-            }
-            return at;
-        }
-        for (std::size_t m = 0; m < moons; ++m, slot += stride) {
+        for (std::size_t m = 0; m < moons; ++m, slot += Stride) {
             const Cell& cell = cells[*slot];
             std::memcpy(at.text, cell.text, sizeof cell.text);
             std::memcpy(at.rtf, cell.rtf, sizeof cell.rtf);
@@ -176,6 +168,39 @@ public:
     }
 
 private:
+    // From one moon's slots to the next: more than the longest year, and a cache line more than a power of two,
+    // so that the moons' slots of one day fall into different cache sets. A whole number, so that each moon's
+    // slot lies at a fixed distance from the first.
+    static constexpr std::size_t Stride = 32768 + 64;
+
+    // The cells when every symbol is one byte spelled as itself (the letters of the symbol font): two bytes of
+    // text and six of RTF, each moon's at a fixed place in the line.
+    struct Narrow
+    {
+        static constexpr std::size_t TextStep = 2;
+        static constexpr std::size_t RtfStep = 6;
+        std::uint16_t text[9] = {};
+        std::uint64_t rtf[9] = {}; // six bytes and two that the next cell writes over
+    };
+
+    template <std::size_t Moons>
+    [[gnu::always_inline]] static Cursor WriteNarrow(Cursor at, const unsigned char* slot, const Narrow& cells)
+    {
+        WriteNarrowCells(at.text, at.rtf, slot, cells, std::make_index_sequence<Moons>{});
+        at.text += Moons * Narrow::TextStep;
+        at.rtf += Moons * Narrow::RtfStep;
+        return at;
+    }
+    // Moon by moon, in order, so that each cell's RTF writes over the spare bytes of the one before.
+    template <std::size_t... M>
+    static void WriteNarrowCells(char* text, char* rtf, const unsigned char* slot, const Narrow& cells,
+                                 std::index_sequence<M...>)
+    {
+        ((std::memcpy(text + M * Narrow::TextStep, &cells.text[slot[M * Stride]], sizeof cells.text[0]),
+          std::memcpy(rtf + M * Narrow::RtfStep, &cells.rtf[slot[M * Stride]], sizeof cells.rtf[0])),
+         ...);
+    }
+
     // Lays out the moon's slot for each day of the year at `out`; returns its phase day after the year.
     int LayOut(const MoonInfo& moon, unsigned char* out) const
     {
@@ -198,18 +223,11 @@ private:
         return left == 0 ? p : static_cast<int>((p - 1 + left) % cycle) + 1;
     }
 
-    // Two symbols of one length and their spelling, side by side.
-    struct Pair
-    {
-        char text[16] = {};
-        char rtf[16] = {};
-    };
-
     std::size_t days_;
     std::array<Cell, 9> cells_{}; // by slot
-    std::array<Pair, 81> pairs_{}; // by 9 × the first slot + the second
-    bool uniform_ = false;
-    std::vector<unsigned char> slots_; // moon by moon, day by day
+    Narrow narrow_;
+    int narrowMoons_ = 0; // the number of moons when their cells are narrow, else 0
+    std::unique_ptr<unsigned char[]> slots_; // moon by moon (Stride apart), day by day
     std::vector<int> phaseDays_;
 };
 
@@ -524,17 +542,23 @@ std::optional<std::string> GenerateCalendar(CalendarDocument& document, const Ca
     DayWriter writer(document);
     writer.Put(headings.At(1));
 
+    // In the symbol font each day's symbols switch to it and back to Arial, which is in force when a day begins.
+    const bool switchFonts = moons > 0 && symbolFont;
     const std::size_t arialFont = document.FontNumber(Arial);
-    const std::size_t moonFont = symbolFont ? document.FontNumber(MoonPhasesFont) : arialFont;
+    const CalendarDocument::FontSwitch toSymbols
+        = document.SwitchTo(switchFonts ? document.FontNumber(MoonPhasesFont) : arialFont);
+    const CalendarDocument::FontSwitch toArial = document.SwitchTo(arialFont);
     for (int d = 1; d <= daysPerYear; ++d) {
         Cursor at = writer.At(numbersText, numbersRtf);
         if (dayOfTheYear)
             at = CalendarDocument::Put(dayNumber.Write(at), tab);
         at = CalendarDocument::Put(dayOfMonthNumber.Write(at), tab);
-        if (moons > 0) {
-            at = document.SwitchFont(at, moonFont);
+        if (switchFonts) {
+            at = CalendarDocument::SwitchFont(at, toSymbols);
             at = columns.Write(at, static_cast<std::size_t>(d - 1));
-            at = document.SwitchFont(at, arialFont);
+            at = CalendarDocument::SwitchFont(at, toArial);
+        } else if (moons > 0) {
+            at = columns.Write(at, static_cast<std::size_t>(d - 1));
         }
         if (d != nextNoteDay) {
             const Piece& weekdayLine = weekdayLines.At(weekPosition);
