@@ -315,6 +315,14 @@ public:
         return at_;
     }
     void MoveTo(Cursor at) { at_ = at; }
+    // How many times `text` bytes of text and `rtf` of RTF fit in the open cursor's room.
+    std::size_t Holds(std::size_t text, std::size_t rtf) const
+    {
+        if (!open_)
+            return 0;
+        return std::min(static_cast<std::size_t>(textEnd_ - at_.text) / text,
+                        static_cast<std::size_t>(rtfEnd_ - at_.rtf) / rtf);
+    }
     void AddLineEnds(std::size_t n) { lineEnds_ += n; }
     void Put(const Piece& piece)
     {
@@ -548,8 +556,28 @@ std::optional<std::string> GenerateCalendar(CalendarDocument& document, const Ca
     const CalendarDocument::FontSwitch toSymbols
         = document.SwitchTo(switchFonts ? document.FontNumber(MoonPhasesFont) : arialFont);
     const CalendarDocument::FontSwitch toArial = document.SwitchTo(arialFont);
+    // The usual day goes in through a cursor held here, its room checked once for as many days as it holds;
+    // anything else goes through the writer, which the cursor is handed back to first.
+    Cursor at{};
+    bool holding = false;
+    std::size_t daysOfRoom = 0;
+    std::size_t lineEnds = 0;
+    auto handBack = [&] {
+        writer.MoveTo(at);
+        writer.AddLineEnds(lineEnds);
+        lineEnds = 0;
+        daysOfRoom = 0;
+        holding = false;
+    };
     for (int d = 1; d <= daysPerYear; ++d) {
-        Cursor at = writer.At(numbersText, numbersRtf);
+        if (daysOfRoom == 0) {
+            if (holding)
+                handBack();
+            at = writer.At(numbersText, numbersRtf);
+            daysOfRoom = writer.Holds(numbersText, numbersRtf);
+            holding = true;
+        }
+        --daysOfRoom;
         if (dayOfTheYear)
             at = CalendarDocument::Put(dayNumber.Write(at), tab);
         at = CalendarDocument::Put(dayOfMonthNumber.Write(at), tab);
@@ -564,14 +592,14 @@ std::optional<std::string> GenerateCalendar(CalendarDocument& document, const Ca
             const Piece& weekdayLine = weekdayLines.At(weekPosition);
             if (weekdayLine.isShort && weekdayLine.standsAlone) {
                 // The usual day: its line ends within the room taken for it.
-                writer.MoveTo(CalendarDocument::Put(at, weekdayLine));
-                writer.AddLineEnds(weekdayLine.lineEnds);
+                at = CalendarDocument::Put(at, weekdayLine);
+                lineEnds += weekdayLine.lineEnds;
             } else {
-                writer.MoveTo(at);
+                handBack();
                 writer.Put(weekdayLine);
             }
         } else {
-            writer.MoveTo(at);
+            handBack();
             writer.Put(weekdays.At(weekPosition));
             for (; nextSeason < seasonOrder.size() && seasonOrder[nextSeason].first == d; ++nextSeason)
                 writer.Put(notes.At(seasonOrder[nextSeason].second));
@@ -589,11 +617,15 @@ std::optional<std::string> GenerateCalendar(CalendarDocument& document, const Ca
             monthLength = state.DaysInMonth[month];
             dayOfMonth = 1;
             dayOfMonthNumber.Set(1);
+            if (holding)
+                handBack();
             if (definition.BlankBeforeMonth)
                 writer.Put(lineEnd);
             writer.Put(headings.At(month));
         }
     }
+    if (holding)
+        handBack();
     writer.Close();
     columns.StoreIn(state);
     return std::nullopt;
