@@ -212,8 +212,7 @@ CalendarDocument::Cursor CalendarDocument::Open(std::size_t textBytes, std::size
 CalendarDocument::FontSwitch CalendarDocument::SwitchTo(std::size_t font) const
 {
     FontSwitch to;
-    to.font = static_cast<std::uint32_t>(font);
-    to.size = currentSize_;
+    to.run = Run(0, static_cast<std::uint32_t>(font), currentSize_);
     std::string words;
     AppendRtfFontSwitch(words, font, false, currentSize_);
     to.length = static_cast<unsigned char>(std::min(words.size(), sizeof to.bytes));

@@ -110,7 +110,7 @@ public:
     // Room for `textBytes` of text and `rtfBytes` of RTF (SwitchRoom of it for each font change), in the
     // current format. What is written must not start with an LF.
     Cursor Open(std::size_t textBytes, std::size_t rtfBytes);
-    static constexpr std::size_t SwitchRoom = 24;
+    static constexpr std::size_t SwitchRoom = 16; // "\\f", the font's number, a space
     // The runs a cursor with `rtfBytes` of room makes room for: one for each switch, which writes at least four
     // bytes of RTF ("\\fN "). Format changes to reserve for a cursor.
     static constexpr std::size_t CursorRuns(std::size_t rtfBytes) { return rtfBytes / 4 + 1; }
@@ -139,17 +139,19 @@ public:
     // A change of font made ready once, for the size in force: the run it starts and its control words.
     struct FontSwitch
     {
-        std::uint32_t font = 0;
-        float size = 0;
+        Run run{0, 0, 0.0f};
         char bytes[SwitchRoom] = {};
         unsigned char length = 0;
     };
+    // For font `font` of Fonts().
     FontSwitch SwitchTo(std::size_t font) const;
     // Changes to the switch's font at the cursor: a new run and the control words. The font must be another
     // than the one in force there.
     static Cursor SwitchFont(Cursor at, const FontSwitch& to)
     {
-        *at.runs = Run(static_cast<std::size_t>(at.text - at.textBegin), to.font, to.size);
+        Run run = to.run;
+        run.begin = static_cast<std::size_t>(at.text - at.textBegin);
+        *at.runs = run;
         std::memcpy(at.rtf, to.bytes, sizeof to.bytes);
         return {at.text, at.rtf + to.length, at.runs + 1, at.textBegin};
     }

@@ -109,6 +109,16 @@ public:
             return c.textLength == Narrow::TextStep && c.rtfLength == Narrow::RtfStep;
         });
         narrowMoons_ = narrow ? moons : 0;
+        for (std::size_t first = 1; first <= 8; ++first) {
+            for (std::size_t second = 1; second <= 8; ++second) {
+                const std::size_t pair = 9 * first + second;
+                std::memcpy(&narrow_.pairText[pair], &narrow_.text[first], Narrow::TextStep);
+                std::memcpy(reinterpret_cast<char*>(&narrow_.pairText[pair]) + Narrow::TextStep, &narrow_.text[second],
+                            Narrow::TextStep);
+                std::memcpy(narrow_.pairRtf[pair].bytes, &narrow_.rtf[first], Narrow::RtfStep);
+                std::memcpy(narrow_.pairRtf[pair].bytes + Narrow::RtfStep, &narrow_.rtf[second], Narrow::RtfStep);
+            }
+        }
         if (moons > 0)
             slots_.reset(new unsigned char[static_cast<std::size_t>(moons) * Stride]);
         for (int i = 1; i <= moons; ++i)
@@ -174,30 +184,48 @@ private:
     static constexpr std::size_t Stride = 32768 + 64;
 
     // The cells when every symbol is one byte spelled as itself (the letters of the symbol font): two bytes of
-    // text and six of RTF, each moon's at a fixed place in the line.
+    // text and six of RTF, each moon's at a fixed place in the line, and two moons' side by side.
     struct Narrow
     {
         static constexpr std::size_t TextStep = 2;
         static constexpr std::size_t RtfStep = 6;
         std::uint16_t text[9] = {};
         std::uint64_t rtf[9] = {}; // six bytes and two that the next cell writes over
+        // By 9 × the first moon's slot + the second's.
+        std::uint32_t pairText[81] = {};
+        struct PairRtf
+        {
+            char bytes[16] = {}; // twelve bytes and four that the next cell writes over
+        };
+        PairRtf pairRtf[81] = {};
     };
 
     template <std::size_t Moons>
     [[gnu::always_inline]] static Cursor WriteNarrow(Cursor at, const unsigned char* slot, const Narrow& cells)
     {
-        WriteNarrowCells(at.text, at.rtf, slot, cells, std::make_index_sequence<Moons>{});
+        WriteNarrowPairs(at.text, at.rtf, slot, cells, std::make_index_sequence<Moons / 2>{});
+        if constexpr (Moons % 2 == 1) {
+            // The last moon alone, over the spare bytes of the pair before it.
+            constexpr std::size_t m = Moons - 1;
+            const std::size_t last = slot[m * Stride];
+            std::memcpy(at.text + m * Narrow::TextStep, &cells.text[last], sizeof cells.text[0]);
+            std::memcpy(at.rtf + m * Narrow::RtfStep, &cells.rtf[last], sizeof cells.rtf[0]);
+        }
         at.text += Moons * Narrow::TextStep;
         at.rtf += Moons * Narrow::RtfStep;
         return at;
     }
-    // Moon by moon, in order, so that each cell's RTF writes over the spare bytes of the one before.
-    template <std::size_t... M>
-    static void WriteNarrowCells(char* text, char* rtf, const unsigned char* slot, const Narrow& cells,
-                                 std::index_sequence<M...>)
+    // Pair by pair, in order, so that each pair's RTF writes over the spare bytes of the one before. The slots
+    // are read before anything is written, since the bytes written might be them, for the compiler.
+    template <std::size_t... P>
+    [[gnu::always_inline]] static void WriteNarrowPairs(char* text, char* rtf, const unsigned char* slot,
+                                                        const Narrow& cells, std::index_sequence<P...>)
     {
-        ((std::memcpy(text + M * Narrow::TextStep, &cells.text[slot[M * Stride]], sizeof cells.text[0]),
-          std::memcpy(rtf + M * Narrow::RtfStep, &cells.rtf[slot[M * Stride]], sizeof cells.rtf[0])),
+        constexpr std::size_t Text = 2 * Narrow::TextStep;
+        constexpr std::size_t Rtf = 2 * Narrow::RtfStep;
+        [[maybe_unused]] const std::size_t pairs[] = {9u * slot[2 * P * Stride] + slot[(2 * P + 1) * Stride]..., 0};
+        ((std::memcpy(text + P * Text, &cells.pairText[pairs[P]], sizeof cells.pairText[0]),
+          std::memcpy(rtf + P * Rtf, &cells.pairRtf[pairs[P]], sizeof cells.pairRtf[0])),
          ...);
     }
 
@@ -246,13 +274,13 @@ public:
         bytes_ = 0;
         for (std::size_t k = length_; k-- > 0; value /= 10)
             bytes_ |= static_cast<std::uint64_t>('0' + value % 10) << Shift(k);
+        FindLast();
     }
     void Increment()
     {
         // Mostly the last digit is not a 9.
-        const unsigned last = Shift(length_ - 1);
-        if (((bytes_ >> last) & 0xFF) != '9')
-            bytes_ += std::uint64_t{1} << last;
+        if ((bytes_ & lastDigit_) != lastNine_)
+            bytes_ += lastOne_;
         else
             Carry();
     }
@@ -279,6 +307,16 @@ private:
 #else
         bytes_ = (bytes_ << 8) | '1';
 #endif
+        FindLast();
+    }
+
+    // Where the last digit lies in the word.
+    void FindLast()
+    {
+        const unsigned shift = Shift(length_ - 1);
+        lastDigit_ = std::uint64_t{0xFF} << shift;
+        lastNine_ = std::uint64_t{'9'} << shift;
+        lastOne_ = std::uint64_t{1} << shift;
     }
 
     // Where byte k of the digits lies in the word.
@@ -293,6 +331,33 @@ private:
 
     std::uint64_t bytes_ = 0;
     std::size_t length_ = 1;
+    std::uint64_t lastDigit_ = 0;
+    std::uint64_t lastNine_ = 0;
+    std::uint64_t lastOne_ = 0;
+};
+
+// A piece of at most eight bytes of text and eight of RTF (a tab), kept as two words so that it is written in two
+// moves. Eight bytes of room each.
+struct Word
+{
+    explicit Word(const Piece& piece)
+        : textLength(std::min<std::size_t>(piece.text.size(), sizeof text))
+        , rtfLength(std::min<std::size_t>(piece.rtf.size(), sizeof rtf))
+    {
+        std::memcpy(&text, piece.text.data(), textLength);
+        std::memcpy(&rtf, piece.rtf.data(), rtfLength);
+    }
+    Cursor WriteAt(Cursor at) const
+    {
+        std::memcpy(at.text, &text, sizeof text);
+        std::memcpy(at.rtf, &rtf, sizeof rtf);
+        return {at.text + textLength, at.rtf + rtfLength, at.runs, at.textBegin};
+    }
+
+    std::uint64_t text = 0;
+    std::uint64_t rtf = 0;
+    std::size_t textLength;
+    std::size_t rtfLength;
 };
 
 // Writes spelled text into the document through a cursor, opened when text comes and reopened when its room
@@ -524,7 +589,7 @@ std::optional<std::string> GenerateCalendar(CalendarDocument& document, const Ca
     // weekday ends its line, and the week's blank line follows the position that ends a week.
     const std::string lineEndText(LineEnd);
     const Piece lineEnd = CalendarDocument::Spell(LineEnd);
-    const Piece tab = CalendarDocument::Spell("\t");
+    const Word tabWord(CalendarDocument::Spell("\t"));
     const long long weekEnd = WeekEnd(daysPerWeek);
     auto endsWeek = [weekEnd](long long position) { return position >= weekEnd; };
     const bool blankWeeks = definition.BlankBetweenWeeks;
@@ -579,8 +644,8 @@ std::optional<std::string> GenerateCalendar(CalendarDocument& document, const Ca
         }
         --daysOfRoom;
         if (dayOfTheYear)
-            at = CalendarDocument::Put(dayNumber.Write(at), tab);
-        at = CalendarDocument::Put(dayOfMonthNumber.Write(at), tab);
+            at = tabWord.WriteAt(dayNumber.Write(at));
+        at = tabWord.WriteAt(dayOfMonthNumber.Write(at));
         if (switchFonts) {
             at = CalendarDocument::SwitchFont(at, toSymbols);
             at = columns.Write(at, static_cast<std::size_t>(d - 1));
