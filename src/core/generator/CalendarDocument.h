@@ -155,6 +155,23 @@ public:
         std::memcpy(at.rtf, to.bytes, sizeof to.bytes);
         return {at.text, at.rtf + to.length, at.runs + 1, at.textBegin};
     }
+    // Asks for the memory that the next few hundred bytes of text through the cursor will be written to, so
+    // that writing does not wait for it: once for every line of text or so.
+    static void PrefetchAhead(Cursor at)
+    {
+#if defined(__GNUC__)
+        // As addresses, since they may lie beyond the room; fetching ahead never faults.
+        const auto ahead = [](const void* from, std::size_t bytes) {
+            __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(from) + bytes), 1);
+        };
+        ahead(at.text, 2048);
+        ahead(at.rtf, 4096);
+        ahead(at.rtf, 4096 + 64);
+        ahead(at.runs, 1024);
+#else
+        static_cast<void>(at);
+#endif
+    }
     // Takes what was written up to `end`, which holds `lineEnds` CRs.
     void Close(Cursor end, std::size_t lineEnds);
 

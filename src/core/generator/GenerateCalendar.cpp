@@ -643,6 +643,7 @@ std::optional<std::string> GenerateCalendar(CalendarDocument& document, const Ca
             holding = true;
         }
         --daysOfRoom;
+        CalendarDocument::PrefetchAhead(at);
         if (dayOfTheYear)
             at = tabWord.WriteAt(dayNumber.Write(at));
         at = tabWord.WriteAt(dayOfMonthNumber.Write(at));
