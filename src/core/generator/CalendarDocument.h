@@ -143,7 +143,7 @@ public:
         char bytes[SwitchRoom] = {};
         unsigned char length = 0;
     };
-    // For font `font` of Fonts().
+    // For font `font`, a number that FontNumber gave.
     FontSwitch SwitchTo(std::size_t font) const;
     // Changes to the switch's font at the cursor: a new run and the control words. The font must be another
     // than the one in force there.
@@ -155,8 +155,8 @@ public:
         std::memcpy(at.rtf, to.bytes, sizeof to.bytes);
         return {at.text, at.rtf + to.length, at.runs + 1, at.textBegin};
     }
-    // Asks for the memory that the next few hundred bytes of text through the cursor will be written to, so
-    // that writing does not wait for it: once for every line of text or so.
+    // Asks for the memory that text, RTF and runs written a few kilobytes further on will go to, so that the
+    // writing does not wait for it then: once for every line of text or so.
     static void PrefetchAhead(Cursor at)
     {
 #if defined(__GNUC__)
