@@ -110,7 +110,7 @@ public:
     // Room for `textBytes` of text and `rtfBytes` of RTF (SwitchRoom of it for each font change), in the
     // current format. What is written must not start with an LF.
     Cursor Open(std::size_t textBytes, std::size_t rtfBytes);
-    static constexpr std::size_t SwitchRoom = 16; // "\\f", the font's number, a space
+    static constexpr std::size_t SwitchRoom = 16; // "\\f", the font's number (fewer than 14 digits), a space
     // The runs a cursor with `rtfBytes` of room makes room for: one for each switch, which writes at least four
     // bytes of RTF ("\\fN "). Format changes to reserve for a cursor.
     static constexpr std::size_t CursorRuns(std::size_t rtfBytes) { return rtfBytes / 4 + 1; }
@@ -136,7 +136,8 @@ public:
         std::memcpy(at.rtf, &bytes, 8);
         return {at.text + length, at.rtf + length, at.runs, at.textBegin};
     }
-    // A change of font made ready once, for the size in force: the run it starts and its control words.
+    // A change of font made ready once: the run it starts and its control words. It carries the size in force
+    // when it is made, which must still be in force where it is used.
     struct FontSwitch
     {
         Run run{0, 0, 0.0f};

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
@@ -179,9 +180,10 @@ public:
 
 private:
     // From one moon's slots to the next: more than the longest year, and a cache line more than a power of two,
-    // so that the moons' slots of one day fall into different cache sets. A whole number, so that each moon's
-    // slot lies at a fixed distance from the first.
+    // so that the moons' slots of one day fall into different cache sets. A constant, so that each moon's slot
+    // lies at an offset from the first that the compiler knows.
     static constexpr std::size_t Stride = 32768 + 64;
+    static_assert(Stride > std::numeric_limits<std::int16_t>::max(), "days per year are a 16-bit number");
 
     // The cells when every symbol is one byte spelled as itself (the letters of the symbol font): two bytes of
     // text and six of RTF, each moon's at a fixed place in the line, and two moons' side by side.
@@ -190,12 +192,12 @@ private:
         static constexpr std::size_t TextStep = 2;
         static constexpr std::size_t RtfStep = 6;
         std::uint16_t text[9] = {};
-        std::uint64_t rtf[9] = {}; // six bytes and two that the next cell writes over
+        std::uint64_t rtf[9] = {}; // six bytes and two spare, which what follows writes over
         // By 9 × the first moon's slot + the second's.
         std::uint32_t pairText[81] = {};
         struct PairRtf
         {
-            char bytes[16] = {}; // twelve bytes and four that the next cell writes over
+            char bytes[16] = {}; // twelve bytes and four spare, which what follows writes over
         };
         PairRtf pairRtf[81] = {};
     };
@@ -609,15 +611,17 @@ std::optional<std::string> GenerateCalendar(CalendarDocument& document, const Ca
     NamePieces notes(
         seasonNames, "Season", [](long long, std::string name) { return "\tFirst Day Of " + name; }, 0);
 
-    // Room for the numbers, the symbols and a short weekday line; other pieces make room for themselves.
-    const std::size_t numbersText = 3 * (8 + Piece::ShortText) + columns.TextRoom();
-    const std::size_t numbersRtf = 3 * (8 + Piece::ShortRtf) + 2 * CalendarDocument::SwitchRoom + columns.RtfRoom();
+    // Room for a usual day: the two numbers and their tabs (eight bytes each, as words), the symbols with their
+    // font switches, and a short weekday line; other pieces make room for themselves.
+    const std::size_t numbersText = 2 * (8 + 8) + columns.TextRoom() + Piece::ShortText;
+    const std::size_t numbersRtf = 2 * (8 + 8) + 2 * CalendarDocument::SwitchRoom + columns.RtfRoom() + Piece::ShortRtf;
     DayWriter writer(document);
     writer.Put(headings.At(1));
 
     // In the symbol font each day's symbols switch to it and back to Arial, which is in force when a day begins.
     const bool switchFonts = moons > 0 && symbolFont;
     const std::size_t arialFont = document.FontNumber(Arial);
+    // (Without symbols to switch to, toSymbols is not used: a switch to Arial, so as not to add a font.)
     const CalendarDocument::FontSwitch toSymbols
         = document.SwitchTo(switchFonts ? document.FontNumber(MoonPhasesFont) : arialFont);
     const CalendarDocument::FontSwitch toArial = document.SwitchTo(arialFont);
