@@ -128,13 +128,20 @@ public:
         }
         return {at.text + piece.text.size(), at.rtf + piece.rtf.size(), at.runs, at.textBegin};
     }
+    // Writes up to eight bytes of text and up to eight of its spelling, each given as it lies in memory; eight
+    // bytes of room each.
+    static Cursor PutWords(Cursor at, std::uint64_t text, std::size_t textLength, std::uint64_t rtf,
+                           std::size_t rtfLength)
+    {
+        std::memcpy(at.text, &text, 8);
+        std::memcpy(at.rtf, &rtf, 8);
+        return {at.text + textLength, at.rtf + rtfLength, at.runs, at.textBegin};
+    }
     // Writes up to eight bytes that RTF spells as themselves (digits, letters, spaces), given as they lie in
     // memory; eight bytes of room.
     static Cursor PutPlain(Cursor at, std::uint64_t bytes, std::size_t length)
     {
-        std::memcpy(at.text, &bytes, 8);
-        std::memcpy(at.rtf, &bytes, 8);
-        return {at.text + length, at.rtf + length, at.runs, at.textBegin};
+        return PutWords(at, bytes, length, bytes, length);
     }
     // A change of font made ready once: the run it starts and its control words. It carries the size in force
     // when it is made, which must still be in force where it is used.

@@ -349,12 +349,7 @@ struct Word
         std::memcpy(&text, piece.text.data(), textLength);
         std::memcpy(&rtf, piece.rtf.data(), rtfLength);
     }
-    Cursor WriteAt(Cursor at) const
-    {
-        std::memcpy(at.text, &text, sizeof text);
-        std::memcpy(at.rtf, &rtf, sizeof rtf);
-        return {at.text + textLength, at.rtf + rtfLength, at.runs, at.textBegin};
-    }
+    Cursor WriteAt(Cursor at) const { return CalendarDocument::PutWords(at, text, textLength, rtf, rtfLength); }
 
     std::uint64_t text = 0;
     std::uint64_t rtf = 0;
