@@ -1,3 +1,4 @@
+#include "app/FontConfigLoader.h"
 #include "app/KeepFreedMemory.h"
 #include "core/model/Module1.h"
 #include "gui/Tellurim.h"
@@ -8,7 +9,9 @@
 int main(int argc, char** argv)
 {
     tellurim::KeepFreedMemory();
+    tellurim::FontConfigLoader fonts; // the font configuration loads while the display connects
     QApplication app(argc, argv);
+    fonts.Wait();
     QApplication::setApplicationName(QStringLiteral("Tellurim Calculator"));
     QApplication::setDesktopFileName(QStringLiteral("tellurim-calculator"));
     tellurim::look::LoadResources();

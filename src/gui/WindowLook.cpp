@@ -6,9 +6,11 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QLabel>
 #include <QMargins>
 #include <QPalette>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -224,7 +226,10 @@ void LoadResources()
 QIcon ProgramIcon()
 {
     LoadResources();
-    return QIcon(QStringLiteral(":/icons/tellurim.png"));
+    // Read as the PNG it is: left to guess the format, the reader would load every image plugin to ask it first.
+    QImageReader reader(QStringLiteral(":/icons/tellurim.png"), "png");
+    reader.setAutoDetectImageFormat(false);
+    return QIcon(QPixmap::fromImage(reader.read()));
 }
 
 } // namespace tellurim::look
