@@ -14,8 +14,14 @@ the first DAMAGE report after it that covers at least half of the window (Qt
 puts the whole window in one go). The last Return is sent through XTEST by
 this script, so that its time is the moment the key reaches the server.
 
+With --setup-only a launch ends once the setup window is painted. Given more
+than one program, the launches alternate between them, one by one, and each
+program gets its own medians: on a machine whose speed wanders, only
+alternating launches compare two builds fairly.
+
 Usage:
-    tests/bench/measure_on_x.py PROGRAM [--launches 7] [--display :N]
+    tests/bench/measure_on_x.py PROGRAM [PROGRAM...] [--launches 7]
+                                [--setup-only] [--display :N]
                                 [--screenshot FILE.png]
 
 Needs (Debian 12): xvfb openbox xdotool python3-xlib, and imagemagick for
@@ -185,7 +191,7 @@ def peak_megabytes(pid):
     return float("nan")
 
 
-def one_launch(program, display, watcher, screenshot):
+def one_launch(program, display, watcher, screenshot, setup_only=False):
     watcher.forget()
     env = dict(os.environ, DISPLAY=display)
     env.pop("QT_QPA_PLATFORM", None)
@@ -194,6 +200,11 @@ def one_launch(program, display, watcher, screenshot):
     try:
         setup = watcher.wait_for(SETUP_TITLE, "painted")
         figures = {"setup mapped": setup["mapped"] - start, "setup painted": setup["painted"] - start}
+        if setup_only:
+            figures["peak MB"] = peak_megabytes(process.pid)
+            if screenshot:
+                subprocess.run(["import", "-window", "root", screenshot], env=env, check=True)
+            return figures
         watcher.pump(0.3)  # let it take the focus
 
         def field(access_key, text):
@@ -229,10 +240,12 @@ def one_launch(program, display, watcher, screenshot):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("program")
-    parser.add_argument("--launches", type=int, default=7)
+    parser.add_argument("program", nargs="+")
+    parser.add_argument("--launches", type=int, default=7, help="launches of each program")
+    parser.add_argument("--setup-only", action="store_true", help="time the setup window only")
     parser.add_argument("--display", help="an X server with a window manager; started here when not given")
-    parser.add_argument("--screenshot", help="takes a screenshot of the last launch's calendar into this PNG")
+    parser.add_argument("--screenshot",
+                        help="takes a screenshot of the last launch's calendar (or setup window) into this PNG")
     args = parser.parse_args()
     for tool in ["xdotool"] + ([] if args.display else ["Xvfb", "openbox"]) + (["import"] if args.screenshot else []):
         if not shutil.which(tool):
@@ -242,26 +255,31 @@ def main():
     display = args.display or server.name
     try:
         watcher = Watcher(display)
-        runs = []
+        named = len(args.program) > 1
+        runs = {program: [] for program in args.program}
         for launch in range(args.launches):
-            last = launch == args.launches - 1
-            try:
-                runs.append(one_launch(os.path.abspath(args.program), display, watcher,
-                                       args.screenshot if last else None))
-            except TimeoutError as error:
-                print("launch %d: failed, %s" % (launch + 1, error), flush=True)
-                continue
-            print("launch %d: %s" % (launch + 1, ", ".join(
-                "%s %.1f" % (k, v if k == "peak MB" else v * 1000) for k, v in runs[-1].items())), flush=True)
-        if not runs:
-            sys.exit("error: no launch got through")
-        print("medians over %d launches:" % len(runs))
-        for key in runs[0]:
-            values = [r[key] for r in runs]
-            unit, scale = ("MB", 1) if key == "peak MB" else ("ms", 1000)
-            print("  %-18s %8.1f %s  (min %.1f, max %.1f)" % (
-                key.replace(" MB", ""), statistics.median(values) * scale, unit, min(values) * scale,
-                max(values) * scale))
+            for program in args.program:
+                last = launch == args.launches - 1 and program == args.program[-1]
+                label = "launch %d%s" % (launch + 1, " of " + program if named else "")
+                try:
+                    runs[program].append(one_launch(os.path.abspath(program), display, watcher,
+                                                    args.screenshot if last else None, args.setup_only))
+                except TimeoutError as error:
+                    print("%s: failed, %s" % (label, error), flush=True)
+                    continue
+                print("%s: %s" % (label, ", ".join(
+                    "%s %.1f" % (k, v if k == "peak MB" else v * 1000) for k, v in runs[program][-1].items())),
+                    flush=True)
+        for program, figures in runs.items():
+            if not figures:
+                sys.exit("error: no launch of %s got through" % program)
+            print("medians over %d launches%s:" % (len(figures), " of " + program if named else ""))
+            for key in figures[0]:
+                values = [r[key] for r in figures]
+                unit, scale = ("MB", 1) if key == "peak MB" else ("ms", 1000)
+                print("  %-18s %8.1f %s  (min %.1f, max %.1f)" % (
+                    key.replace(" MB", ""), statistics.median(values) * scale, unit, min(values) * scale,
+                    max(values) * scale))
     finally:
         if server:
             server.close()
