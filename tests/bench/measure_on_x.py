@@ -198,13 +198,16 @@ def one_launch(program, display, watcher, screenshot, setup_only=False):
     start = now()
     process = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        setup = watcher.wait_for(SETUP_TITLE, "painted")
-        figures = {"setup mapped": setup["mapped"] - start, "setup painted": setup["painted"] - start}
-        if setup_only:
+        def finish(figures):
             figures["peak MB"] = peak_megabytes(process.pid)
             if screenshot:
                 subprocess.run(["import", "-window", "root", screenshot], env=env, check=True)
             return figures
+
+        setup = watcher.wait_for(SETUP_TITLE, "painted")
+        figures = {"setup mapped": setup["mapped"] - start, "setup painted": setup["painted"] - start}
+        if setup_only:
+            return finish(figures)
         watcher.pump(0.3)  # let it take the focus
 
         def field(access_key, text):
@@ -229,10 +232,7 @@ def one_launch(program, display, watcher, screenshot, setup_only=False):
         figures["calendar mapped"] = calendar["mapped"] - returned
         figures["calendar painted"] = calendar["painted"] - returned
         watcher.pump(0.5)
-        figures["peak MB"] = peak_megabytes(process.pid)
-        if screenshot:
-            subprocess.run(["import", "-window", "root", screenshot], env=env, check=True)
-        return figures
+        return finish(figures)
     finally:
         process.terminate()
         process.wait()
