@@ -191,7 +191,7 @@ TEST_F(SetupWindow, FirstWeekdayFollowsTheWeek)
     TypeInto(Field("FirstWeekDay"), QStringLiteral("9"));
     Tab();
     EXPECT_EQ(Field("FirstWeekDay")->text(), QStringLiteral("07"));
-    EXPECT_EQ(Items(List(0)).front(), QStringLiteral("Weekday 1")) << "\"07\" over \"7\" rebuilds the names";
+    EXPECT_EQ(Items(List(0)).front(), QStringLiteral("Monday")) << "\"07\" over \"7\" keeps the names";
     EXPECT_EQ(window.Tag(0), "07");
 }
 
