@@ -487,7 +487,8 @@ void CheckCountRules(Checks& check, SetupForm& form)
         check.That(form.Tag(index) == text, "a count rule's Tag takes the text", text);
         long long count = std::max<int>(0, RoundClamped16(ReadNumber(text)));
         if (index == MoonCountField) {
-            check.That(ReadNumber(textBefore) <= MaxMoons || text == "10", "a moon count is cut to 10", textBefore);
+            check.That(RoundClamped16(ReadNumber(textBefore)) <= MaxMoons || text == "10", "a moon count is cut to 10",
+                       textBefore);
             count = std::min<long long>(count, MaxMoons);
         }
         check.That(static_cast<long long>(names.size()) == count, "a list's length follows its count exactly", text);
