@@ -124,7 +124,10 @@ void Tellurim::BuildControls()
     hint_->setFont(look::FieldFont());
     hint_->setWordWrap(true);
     hint_->setStyleSheet(QStringLiteral("color: #6b1010;"));
-    hint_->setGeometry(TwipsRect(2160, 6760, 6150, 480));
+    hint_->setTextFormat(Qt::PlainText); // it may quote the user's names and texts
+    hint_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Beside the check boxes and below the lists: tall enough for the longest hint to be read whole.
+    hint_->setGeometry(TwipsRect(4545, 5250, 3765, 1995));
     hint_->setAccessibleName(QStringLiteral("Hint"));
 }
 

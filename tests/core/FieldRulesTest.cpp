@@ -118,78 +118,69 @@ TEST(FieldRules, FirstWeekDay)
     EXPECT_EQ(text, "2");
 }
 
-TEST(FieldRules, CountFieldRebuildsItsList)
+TEST(FieldRules, CountFieldGivesTheCountOfItsList)
 {
     const struct
     {
         int index;
         const char* text;
-        std::vector<std::string> names;
+        int count;
+        const char* shown; // the text afterwards
     } cases[] = {
-        {DaysPerWeekField,
-         "07",
-         {"Weekday 1", "Weekday 2", "Weekday 3", "Weekday 4", "Weekday 5", "Weekday 6", "Weekday 7"}},
-        {SeasonCountField, "2.5", {"Season 1", "Season 2"}},
-        {SeasonCountField, "3.5", {"Season 1", "Season 2", "Season 3", "Season 4"}},
-        {SeasonCountField, "abc", {}},
-        {SeasonCountField, "", {}},
-        {DaysPerWeekField, "-4", {}},
-        {MoonCountField, "3", {"Moon 1", "Moon 2", "Moon 3"}},
-        {MoonCountField, "0", {}},
+        {DaysPerWeekField, "07", 7, "07"},     {SeasonCountField, "2.5", 2, "2.5"},
+        {SeasonCountField, "3.5", 4, "3.5"},   {SeasonCountField, "abc", 0, "abc"},
+        {SeasonCountField, "", 0, ""},         {DaysPerWeekField, "-4", 0, "-4"},
+        {MoonCountField, "3", 3, "3"},         {MoonCountField, "25", 10, "10"},
+        {MoonCountField, "0", 0, "0"},         {DaysPerWeekField, "99999", 32767, "99999"},
+        {DaysPerWeekField, "-1e9", 0, "-1e9"},
     };
     for (const auto& c : cases) {
-        Module1 state = State();
-        std::string text = c.text, tag = "7";
-        CountRuleResult r = CountFieldRule(c.index, text, tag, state);
+        std::string text = c.text, tag = "7x";
+        CountRuleResult r = CountFieldRule(c.index, text, tag);
         EXPECT_TRUE(r.acted);
-        EXPECT_EQ(r.names, c.names) << c.text;
+        EXPECT_EQ(r.count, c.count) << c.text;
+        EXPECT_EQ(text, c.shown) << "a moon count above 10 is cut to 10";
         EXPECT_EQ(tag, text);
-        EXPECT_EQ(text, c.text);
     }
-}
-
-TEST(FieldRules, CountFieldLeavesTheListWhenTheTextIsTheTag)
-{
-    Module1 state = State();
     std::string text = "7", tag = "7";
-    EXPECT_FALSE(CountFieldRule(DaysPerWeekField, text, tag, state).acted);
+    EXPECT_FALSE(CountFieldRule(DaysPerWeekField, text, tag).acted) << "the text is the Tag";
 }
 
-TEST(FieldRules, MoonCountResetsMoonsOneToCount)
+TEST(FieldRules, TypedAndPastedInput)
 {
-    Module1 state = State();
-    for (int i = 1; i <= MaxMoons; ++i)
-        state.Moons[i] = MoonInfo{"old", 5, 6, 7, 8};
-    std::string text = "3", tag = "1";
-    CountFieldRule(MoonCountField, text, tag, state);
-    for (int i = 1; i <= 3; ++i) {
-        EXPECT_EQ(state.Moons[i].MoonName, "Moon " + std::to_string(i));
-        EXPECT_EQ(state.Moons[i].FullMonth, 1);
-        EXPECT_EQ(state.Moons[i].FullDay, 1);
-        EXPECT_EQ(state.Moons[i].DaysBetweenFull, 30);
-        EXPECT_EQ(state.Moons[i].PhaseDay, 7);
-    }
-    EXPECT_EQ(state.Moons[4].MoonName, "old");
-    EXPECT_EQ(state.Moons[4].DaysBetweenFull, 8);
-
-    // More than 10 moons is cut to 10, in the text and the Tag too.
-    text = "25";
-    CountRuleResult r = CountFieldRule(MoonCountField, text, tag, state);
-    EXPECT_EQ(r.names.size(), 10u);
-    EXPECT_EQ(text, "10");
-    EXPECT_EQ(tag, "10");
-    EXPECT_EQ(state.Moons[10].MoonName, "Moon 10");
-    EXPECT_TRUE(state.Moons[0].MoonName.empty());
+    const struct
+    {
+        const char* kept; // the field's text outside the selection
+        const char* added;
+        bool digitsOnly;
+        int limit;
+        const char* admitted;
+    } cases[] = {
+        {"", "a1b2", true, 4, "12"},
+        {"", "29.5", true, 0, "295"},
+        {"", "abc", true, 0, ""},
+        {"", "123456", true, 4, "1234"},
+        {"12", "3456", true, 4, "34"},
+        {"1234", "5", true, 4, ""},
+        {"12",
+         "\xc3\xa9"
+         "3\xd9\xa3"
+         "4",
+         true, 4, "34"}, // an accented letter and an Arabic-Indic digit
+        {"", "three hundred", false, 0, "three hundred"},
+        {"ab", "\xc3\xa9\xf0\x9f\x8c\x95xyz", false, 4, "\xc3\xa9\xf0\x9f\x8c\x95"}, // whole characters counted
+        {"\xc3\xa9\xc3\xa9\xc3\xa9", "12", false, 4, "1"},
+        {"12345", "6", true, 4, ""}, // a rule wrote more than the limit
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AdmittedInput(c.kept, c.added, c.digitsOnly, c.limit), c.admitted) << c.kept << " + " << c.added;
 }
 
-TEST(FieldRules, CountsBeyondSixteenBitsAreHeldWithinThem)
+TEST(FieldRules, HintsQuoteTheirTextShort)
 {
-    Module1 state = State();
-    std::string text = "99999", tag = "7";
-    CountRuleResult r = CountFieldRule(DaysPerWeekField, text, tag, state);
-    ASSERT_EQ(r.names.size(), 32767u);
-    EXPECT_EQ(r.names.back(), "Weekday 32767");
-    EXPECT_EQ(text, "99999");
-    text = "-1e9";
-    EXPECT_TRUE(CountFieldRule(DaysPerWeekField, text, tag, state).names.empty());
+    EXPECT_EQ(QuotedInHint("abc"), "\"abc\"");
+    EXPECT_EQ(QuotedInHint("0123456789abcdef"), "\"0123456789abcdef\"");
+    EXPECT_EQ(QuotedInHint("0123456789abcdefg"), "\"0123456789abcdef\xE2\x80\xA6\"");
+    // Cut at a whole character: fifteen letters and a moon of four bytes are sixteen characters.
+    EXPECT_EQ(ShortenedInHint("abcdefghijklmno\xf0\x9f\x8c\x95!"), "abcdefghijklmno\xf0\x9f\x8c\x95\xE2\x80\xA6");
 }

@@ -76,9 +76,6 @@ TEST_P(Completion, ExpandsTheYear)
     EXPECT_EQ(r.text, c.text);
     EXPECT_EQ(r.tag, r.text);
     EXPECT_EQ(Lengths(r), c.lengths);
-    ASSERT_EQ(r.names.size(), c.lengths.size());
-    for (std::size_t m = 0; m < r.names.size(); ++m)
-        EXPECT_EQ(r.names[m], "Month " + std::to_string(m + 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -135,6 +132,16 @@ TEST(Completion, RefusesInputOutsideItsDomain)
         {"365", "30  28", "Separate the month lengths by single blanks."},
         {"365", "30 abc", "\"abc\" is not a number of days."},
         {"365", "30x", "\"30x\" is not a number of days."},
+        {"365", "twenty-eight-days-each", "\"twenty-eight-day\xE2\x80\xA6\" is not a number of days."},
+        {"365", "31,28,31", "Separate the month lengths by single blanks, not by \",\"."},
+        {"365", "31, 28", "Separate the month lengths by single blanks, not by \",\"."},
+        {"365", "30 31;;28,5", "Separate the month lengths by single blanks, not by \";;\"."},
+        {"365", "31\t28", "Separate the month lengths by single blanks, not by tabs or no-break spaces."},
+        {"365",
+         "31\xC2\xA0"
+         "28",
+         "Separate the month lengths by single blanks, not by tabs or no-break spaces."},
+        {"365", "31,2x", "\"31,2x\" is not a number of days."},
         {"365", "0", "A month length must be a whole number from 1 to 32767."},
         {"365", "0.9", "A month length must be a whole number from 1 to 32767."},
         {"365", "-30", "A month length must be a whole number from 1 to 32767."},
@@ -146,6 +153,9 @@ TEST(Completion, RefusesInputOutsideItsDomain)
         {"365", "10", "365 days in months of 10 days would need 37 months; at most 25 are possible."},
         {"260", "10", "260 days in months of 10 days would need 26 months; at most 25 are possible."},
         {"365", "10 5", "365 days in months of 10 5 days would need more than 25 months; at most 25 are possible."},
+        {"32767", "100 100 100 100 100",
+         "32767 days in months of the 5 lengths typed would need more than 25 months; "
+         "at most 25 are possible."},
     };
     MonthTable before = DefaultTable();
     for (const auto& c : cases) {

@@ -32,7 +32,7 @@ TEST(SetupForm, CountFieldsRebuildTheirListOnlyWhenTheTextChanged)
         const char* last;
     };
     const Case cases[] = {
-        {SetupField::DaysPerWeek, DaysPerWeekField, DayNames, "3", "3", 3, "Weekday 3"},
+        {SetupField::DaysPerWeek, DaysPerWeekField, DayNames, "8", "8", 8, "Weekday 8"},
         {SetupField::Seasons, SeasonCountField, SeasonNames, "0", "0", 0, nullptr},
         {SetupField::Moons, MoonCountField, MoonNames, "12", "10", 10, "Moon 10"},
         {SetupField::Moons, MoonCountField, MoonNames, "2.5", "2.5", 2, "Moon 2"},
@@ -60,6 +60,166 @@ TEST(SetupForm, CountFieldsRebuildTheirListOnlyWhenTheTextChanged)
         form.LostFocus(c.field);
         EXPECT_EQ(form.ListRevision(c.list), revision + 1);
     }
+}
+
+TEST(SetupForm, ACountChangeKeepsTheNamesThatExist)
+{
+    // Entry 1 of each list is renamed "Renamed" first.
+    const std::vector<std::string> week
+        = {"Renamed", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
+    const std::vector<std::string> year = {"Renamed", "February", "March",     "April",   "May",      "June",
+                                           "July",    "August",   "September", "October", "November", "December"};
+    auto plus = [](std::vector<std::string> names, std::vector<std::string> more) {
+        names.insert(names.end(), more.begin(), more.end());
+        return names;
+    };
+    auto first = [](const std::vector<std::string>& names, std::size_t n) {
+        return std::vector<std::string>(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(n));
+    };
+    struct Case
+    {
+        SetupField field;
+        int list;
+        std::vector<const char*> typed; // each typed over the field's text, which then loses the focus
+        std::vector<std::string> names;
+        bool listChanged;
+    };
+    const Case cases[] = {
+        // The week: up, down, down then up, the same text, "07", no number and back.
+        {SetupField::DaysPerWeek, DayNames, {"8"}, plus(week, {"Weekday 8"}), true},
+        {SetupField::DaysPerWeek, DayNames, {"3"}, first(week, 3), true},
+        {SetupField::DaysPerWeek, DayNames, {"3", "7"}, week, true},
+        {SetupField::DaysPerWeek, DayNames, {"3", "5", "9"}, plus(week, {"Weekday 8", "Weekday 9"}), true},
+        {SetupField::DaysPerWeek, DayNames, {"7"}, week, false},
+        {SetupField::DaysPerWeek, DayNames, {"07"}, week, false},
+        {SetupField::DaysPerWeek, DayNames, {"abc", "7"}, week, true},
+        // The months, through month-length completion of 360 days.
+        {SetupField::DaysPerMonth, MonthNames, {"28"}, plus(year, {"Month 13"}), true},
+        {SetupField::DaysPerMonth, MonthNames, {"60"}, first(year, 6), true},
+        {SetupField::DaysPerMonth, MonthNames, {"60", "30 "}, year, true},
+        {SetupField::DaysPerMonth, MonthNames, {"31 29"}, year, false},
+        {SetupField::DaysPerMonth, MonthNames, {"60", "10", "30"}, year, true}, // refused in between
+        // The seasons and the moons.
+        {SetupField::Seasons, SeasonNames, {"2"}, {"Renamed", "Spring"}, true},
+        {SetupField::Seasons,
+         SeasonNames,
+         {"12", "1", "12"},
+         {"Renamed", "Spring", "Summer", "Fall", "Season 5", "Season 6", "Season 7", "Season 8", "Season 9",
+          "Season 10", "Season 11", "Season 12"},
+         true},
+        {SetupField::Moons, MoonNames, {"3"}, {"Renamed", "Moon 2", "Moon 3"}, true},
+        {SetupField::Moons, MoonNames, {"3", "0", "12", "2"}, {"Renamed", "Moon 2"}, true},
+    };
+    for (const Case& c : cases) {
+        Module1 state;
+        SetupForm form(state);
+        ASSERT_TRUE(form.BeginRename(c.list, 0));
+        state.TextBuffer = "Renamed";
+        form.EndRename(c.list, 0);
+        const unsigned revision = form.ListRevision(c.list);
+        std::string steps;
+        for (const char* typed : c.typed) {
+            form.Text(c.field) = typed;
+            form.LostFocus(c.field);
+            steps += std::string(" ") + typed;
+        }
+        EXPECT_EQ(form.Definition().List1[c.list], c.names) << steps;
+        EXPECT_EQ(form.ListRevision(c.list) != revision, c.listChanged) << steps;
+        if (c.list == MonthNames) {
+            EXPECT_EQ(static_cast<std::size_t>(state.MonthCount), c.names.size()) << steps;
+        }
+    }
+}
+
+TEST(SetupForm, ACountChangeKeepsTheMoonRecordsThatExist)
+{
+    Module1 state;
+    SetupForm form(state);
+    state.Moons[1] = MoonInfo{"Moon 1", 2, 3, 4, 45};
+    state.Moons[4] = MoonInfo{"Moon 4", 9, 9, 9, 99}; // left in the table, never the user's
+    auto count = [&form](const char* text) {
+        form.Text(SetupField::Moons) = text;
+        form.LostFocus(SetupField::Moons);
+    };
+    auto cycles = [&state] {
+        std::vector<int> days;
+        for (int i = 1; i <= MaxMoons; ++i)
+            days.push_back(state.Moons[i].DaysBetweenFull);
+        return days;
+    };
+    count("2");
+    EXPECT_EQ(state.Moons[1].DaysBetweenFull, 45);
+    EXPECT_EQ(state.Moons[1].FullMonth, 2);
+    EXPECT_EQ(state.Moons[1].FullDay, 3);
+    EXPECT_EQ(state.Moons[2].DaysBetweenFull, 30) << "a new moon receives the moon defaults";
+    EXPECT_EQ(state.Moons[2].MoonName, "Moon 2");
+    state.Moons[2].DaysBetweenFull = 20; // as the moon data dialog stores it
+    count("1");
+    count("abc");
+    count("4");
+    EXPECT_EQ(cycles(), (std::vector<int>{45, 20, 30, 30, 0, 0, 0, 0, 0, 0}));
+    count("04");
+    EXPECT_EQ(cycles(), (std::vector<int>{45, 20, 30, 30, 0, 0, 0, 0, 0, 0}));
+    state.Moons[4].DaysBetweenFull = 40;
+    count("3");
+    count("25");
+    EXPECT_EQ(form.Text(SetupField::Moons), "10");
+    EXPECT_EQ(cycles(), (std::vector<int>{45, 20, 30, 40, 30, 30, 30, 30, 30, 30}));
+    EXPECT_EQ(state.Moons[1].PhaseDay, 4) << "the count never writes a phase day";
+}
+
+TEST(SetupForm, HintsSayWhatWillHappen)
+{
+    struct Case
+    {
+        std::vector<std::pair<SetupField, const char*>> typed; // without leaving the field
+        const char* hint;
+    };
+    const Case cases[] = {
+        {{{SetupField::DaysPerYear, "three hundred"}}, "\"three hundred\" is not a number, so the year has no days."},
+        {{{SetupField::DaysPerYear, ""}}, "Days Per Year is empty, so the year has no days."},
+        {{{SetupField::DaysPerWeek, "seven"}}, "\"seven\" is not a number, so the week has no day names."},
+        {{{SetupField::DaysPerWeek, " "}}, "Days Per Week is empty, so the week has no day names."},
+        {{{SetupField::Moons, "a few and more and more"}},
+         "\"a few and more a\xE2\x80\xA6\" is not a number, so the year has no moons."},
+        {{{SetupField::Seasons, "four"}}, "\"four\" is not a number, so the year has no seasons."},
+        {{{SetupField::Seasons, "0"}}, ""},
+        {{{SetupField::Seasons, "-3"}}, ""},
+        {{{SetupField::DaysPerYear, "3 hundred"}},
+         "The months hold 360 days; the year has 3, so it ends on day 3 of January. To share the days out again, "
+         "change the lengths in Days Per Month."},
+    };
+    for (const Case& c : cases) {
+        Module1 state;
+        SetupForm form(state);
+        for (const auto& [field, text] : c.typed) {
+            form.Text(field) = text;
+            form.Edited(field);
+        }
+        EXPECT_EQ(form.Hint(), c.hint);
+    }
+}
+
+TEST(SetupForm, ARefusalIsExplainedForTheYearAsItNowStands)
+{
+    Module1 state;
+    SetupForm form(state);
+    form.Text(SetupField::DaysPerYear) = "365";
+    form.Text(SetupField::DaysPerMonth) = "10";
+    form.LostFocus(SetupField::DaysPerMonth);
+    EXPECT_EQ(form.Hint(), "365 days in months of 10 days would need 37 months; at most 25 are possible.");
+    form.Text(SetupField::DaysPerYear) = "300";
+    EXPECT_EQ(form.Hint(), "300 days in months of 10 days would need 30 months; at most 25 are possible.");
+    form.Text(SetupField::DaysPerYear) = "250";
+    EXPECT_EQ(form.Hint(),
+              "With 250 days in the year these month lengths fit now; they are shared out when you leave Days Per "
+              "Month.");
+    EXPECT_FALSE(form.Generate()) << "the completion runs when the field is left";
+    EXPECT_EQ(form.FocusAfterRefusal(), SetupField::DaysPerMonth);
+    form.LostFocus(SetupField::DaysPerMonth);
+    EXPECT_EQ(state.MonthCount, 25);
+    EXPECT_EQ(form.Hint(), "");
+    EXPECT_TRUE(form.Generate());
 }
 
 TEST(SetupForm, RefusedMonthLengthsStayInTheFieldAndHoldGenerateBack)
@@ -92,7 +252,7 @@ TEST(SetupForm, RefusedMonthLengthsStayInTheFieldAndHoldGenerateBack)
     EXPECT_EQ(state.DaysInMonth[11], 31);
     EXPECT_EQ(state.DaysInMonth[12], 29) << "365 - 6 * 31 - 5 * 30";
     EXPECT_EQ(form.Tag(DaysPerMonthField), form.Text(SetupField::DaysPerMonth));
-    EXPECT_EQ(form.Definition().List1[MonthNames].back(), "Month 12");
+    EXPECT_EQ(form.Definition().List1[MonthNames].back(), "December") << "the months kept their names";
 }
 
 TEST(SetupForm, HintSaysWhereAYearShorterThanItsMonthsEnds)

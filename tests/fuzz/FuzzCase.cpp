@@ -363,16 +363,6 @@ void CheckNumberReading(Checks& check, const std::string& text)
     check.That(*strict == reference, "a number reads differently from the C library's reading", text);
 }
 
-bool SameState(const Module1& a, const Module1& b)
-{
-    auto sameMoon = [](const MoonInfo& x, const MoonInfo& y) {
-        return x.MoonName == y.MoonName && x.FullMonth == y.FullMonth && x.FullDay == y.FullDay
-            && x.PhaseDay == y.PhaseDay && x.DaysBetweenFull == y.DaysBetweenFull;
-    };
-    return a.MonthCount == b.MonthCount && a.DaysInMonth == b.DaysInMonth && a.TextBuffer == b.TextBuffer
-        && a.CurrentMoon == b.CurrentMoon && std::equal(a.Moons.begin(), a.Moons.end(), b.Moons.begin(), sameMoon);
-}
-
 bool IsValidUtf8(std::string_view s)
 {
     for (std::size_t i = 0; i < s.size();) {
@@ -414,6 +404,31 @@ bool BracesBalance(std::string_view rtf)
     return depth == 0;
 }
 
+// The first min(m, n) entries of a list of m entries that became n entries are the ones before.
+template <typename T> bool KeepsFirst(const std::vector<T>& before, const std::vector<T>& after)
+{
+    const std::size_t n = std::min(before.size(), after.size());
+    return std::equal(before.begin(), before.begin() + static_cast<std::ptrdiff_t>(n), after.begin());
+}
+
+bool SameMoon(const MoonInfo& x, const MoonInfo& y)
+{
+    return x.MoonName == y.MoonName && x.FullMonth == y.FullMonth && x.FullDay == y.FullDay && x.PhaseDay == y.PhaseDay
+        && x.DaysBetweenFull == y.DaysBetweenFull;
+}
+
+bool SameState(const Module1& a, const Module1& b)
+{
+    return a.MonthCount == b.MonthCount && a.DaysInMonth == b.DaysInMonth && a.TextBuffer == b.TextBuffer
+        && a.CurrentMoon == b.CurrentMoon && std::equal(a.Moons.begin(), a.Moons.end(), b.Moons.begin(), SameMoon);
+}
+
+bool IsNewMoon(const MoonInfo& moon, const MoonInfo& before, int i)
+{
+    return moon.MoonName == GeneratedName("Moon", i) && moon.FullMonth == 1 && moon.FullDay == 1
+        && moon.DaysBetweenFull == 30 && moon.PhaseDay == before.PhaseDay;
+}
+
 void CheckCompletion(Checks& check, Case& c, SetupForm& form)
 {
     const std::string typed = form.Text(SetupField::DaysPerMonth);
@@ -421,6 +436,7 @@ void CheckCompletion(Checks& check, Case& c, SetupForm& form)
     const MonthTable before = c.state.DaysInMonth;
     const std::int16_t countBefore = c.state.MonthCount;
     const unsigned revision = form.ListRevision(MonthNames);
+    const std::vector<std::string> namesBefore = form.Definition().List1[MonthNames];
     const std::string hintBefore = form.Hint();
     form.LostFocus(SetupField::DaysPerMonth);
     const std::string& text = form.Text(SetupField::DaysPerMonth);
@@ -441,8 +457,10 @@ void CheckCompletion(Checks& check, Case& c, SetupForm& form)
         check.That(count >= 1 && count <= MaxMonths, "a completed year has 1 to 25 months", typed);
         for (int m = 1; m <= std::clamp(count, 0, MaxMonths); ++m)
             check.That(c.state.DaysInMonth[m] >= 1, "every month of a completed year has at least one day", typed);
-        check.That(listed && form.Definition().List1[MonthNames].size() == static_cast<std::size_t>(std::max(count, 0)),
+        const auto& names = form.Definition().List1[MonthNames];
+        check.That((listed || names == namesBefore) && names.size() == static_cast<std::size_t>(std::max(count, 0)),
                    "a completed year names each of its months", typed);
+        check.That(KeepsFirst(namesBefore, names), "a completion keeps the names of the months that stay", typed);
         check.That(form.Tag(DaysPerMonthField) == text, "a completed field's Tag is its new text", typed);
     }
 }
@@ -452,24 +470,60 @@ void CheckCountRules(Checks& check, SetupForm& form)
     const std::tuple<SetupField, int, int> fields[] = {{SetupField::DaysPerWeek, DaysPerWeekField, DayNames},
                                                        {SetupField::Seasons, SeasonCountField, SeasonNames},
                                                        {SetupField::Moons, MoonCountField, MoonNames}};
+    const Module1& state = form.State();
     for (const auto& [field, index, list] : fields) {
-        const bool differs = form.Text(field) != form.Tag(index);
-        const unsigned revision = form.ListRevision(list);
+        const std::string textBefore = form.Text(field);
+        const std::string tagBefore = form.Tag(index);
+        const std::vector<std::string> namesBefore = form.Definition().List1[list];
+        const auto moonsBefore = state.Moons;
         form.LostFocus(field);
         const std::string& text = form.Text(field);
-        const bool acted = form.ListRevision(list) != revision;
-        check.That(acted == differs, "a count rule acts exactly when the text differs from its Tag", text);
-        if (!acted)
-            continue;
         const auto& names = form.Definition().List1[list];
+        if (textBefore == tagBefore) {
+            check.That(names == namesBefore && tagBefore == form.Tag(index) && text == textBefore,
+                       "a count rule does nothing when the text is its Tag", text);
+            continue;
+        }
         check.That(form.Tag(index) == text, "a count rule's Tag takes the text", text);
-        check.That(names.size() <= (index == MoonCountField ? std::size_t{MaxMoons} : std::size_t{32767}),
-                   "a count rule's list stays within its capacity", text);
+        long long count = std::max<int>(0, RoundClamped16(ReadNumber(text)));
         if (index == MoonCountField) {
-            check.That(ReadNumber(text) <= MaxMoons || names.empty(), "a moon count is cut to 10", text);
-            for (std::size_t i = 1; i <= names.size(); ++i)
-                check.That(form.State().Moons[i].DaysBetweenFull == 30, "counted moons receive the moon defaults",
-                           text);
+            check.That(RoundClamped16(ReadNumber(textBefore)) <= MaxMoons || text == "10", "a moon count is cut to 10",
+                       textBefore);
+            count = std::min<long long>(count, MaxMoons);
+        }
+        check.That(static_cast<long long>(names.size()) == count, "a list's length follows its count exactly", text);
+        check.That(KeepsFirst(namesBefore, names), "a count change keeps the names of the entries that stay", text);
+        if (index != MoonCountField)
+            continue;
+        const std::size_t stay = std::min<std::size_t>({namesBefore.size(), names.size(), MaxMoons});
+        for (std::size_t i = 1; i <= MaxMoons; ++i)
+            check.That(i <= stay ? SameMoon(state.Moons[i], moonsBefore[i])
+                                 : SameMoon(state.Moons[i], moonsBefore[i])
+                               || (i <= names.size() && IsNewMoon(state.Moons[i], moonsBefore[i], static_cast<int>(i))),
+                       "a count change keeps the records of the moons that stay; a new moon's record is the defaults",
+                       text);
+    }
+
+    // Down to no entries or up by three, and back: every name and moon record comes back in place (where the list
+    // is as long as its count says).
+    for (const auto& [field, index, list] : fields) {
+        const std::string text = form.Text(field);
+        const std::vector<std::string> names = form.Definition().List1[list];
+        const auto moons = state.Moons;
+        const int count = std::max<int>(0, RoundClamped16(ReadNumber(text)));
+        if (names.size() != static_cast<std::size_t>(index == MoonCountField ? std::min(count, MaxMoons) : count))
+            continue;
+        for (const std::string& through : {std::string("0"), PlainDecimal(static_cast<long long>(names.size()) + 3)}) {
+            form.Text(field) = through;
+            form.LostFocus(field);
+            form.Text(field) = text;
+            form.LostFocus(field);
+            // Going up makes new moons, with the defaults, beyond those that are back.
+            const auto moonsBack
+                = moons.begin() + 1 + (through == "0" ? MaxMoons : std::min<std::size_t>(names.size(), MaxMoons));
+            check.That(form.Definition().List1[list] == names
+                           && std::equal(moons.begin(), moonsBack, state.Moons.begin(), SameMoon),
+                       "a count taken down or up and back brings every name and moon record back", through);
         }
     }
 }

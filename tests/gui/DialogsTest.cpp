@@ -4,6 +4,7 @@
 #include "gui/frmInfo.h"
 #include "gui/frmText.h"
 
+#include <QClipboard>
 #include <QInputMethodEvent>
 #include <QScreen>
 
@@ -311,4 +312,29 @@ TEST_F(MoonDialog, OnlyDigitsCanBeTypedInItsFields)
     EXPECT_EQ(typed, (QStringList{QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("2")}));
     EXPECT_EQ(state.Moons[2].DaysBetweenFull, 2);
     EXPECT_EQ(state.Moons[2].FullDay, 2);
+}
+
+TEST_F(MoonDialog, APasteShowsWhatAyeStores)
+{
+    QStringList shown;
+    Prompt([&](QWidget* d) {
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        auto paste = [&](QLineEdit* field, const QString& text) {
+            field->setFocus();
+            field->selectAll();
+            clipboard->setText(text);
+            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+            shown << field->text();
+        };
+        paste(Cycle(d), QStringLiteral("abc"));
+        paste(Cycle(d), QStringLiteral("29.5"));
+        paste(Month(d), QStringLiteral("month 2"));
+        paste(Day(d), QStringLiteral("12345"));
+        QTest::keyClick(Day(d), Qt::Key_Return); // stores the fields as they stand
+    });
+    EXPECT_EQ(shown,
+              (QStringList{QStringLiteral("30"), QStringLiteral("295"), QStringLiteral("2"), QStringLiteral("1234")}));
+    EXPECT_EQ(state.Moons[2].DaysBetweenFull, 295);
+    EXPECT_EQ(state.Moons[2].FullMonth, 2);
+    EXPECT_EQ(state.Moons[2].FullDay, 1234);
 }

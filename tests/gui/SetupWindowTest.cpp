@@ -3,16 +3,23 @@
 #include "gui/Tellurim.h"
 #include "gui/WindowLook.h"
 
+#include "core/rules/SetupForm.h"
+
+#include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QInputMethodEvent>
 #include <QLabel>
+#include <QMenu>
 
 #include <gtest/gtest.h>
 
 using namespace tellurim;
 using namespace tellurim::test;
+using look::Q;
 
 namespace {
 
@@ -97,6 +104,98 @@ TEST_F(SetupWindow, DigitFilterHoldsForEveryWayOfTyping)
         EXPECT_EQ(field->text(), QStringLiteral("578")) << name << ": the digits of a commit are kept";
         commit(field, QStringLiteral("12"));
         EXPECT_EQ(field->text(), QStringLiteral("5781")) << name << ": a commit stops at four characters too";
+    }
+}
+
+TEST_F(SetupWindow, APasteGoesThroughTheSameFilterAsTyping)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    QLineEdit* first = Field("FirstWeekDay");
+    auto paste = [&](QLineEdit* field, const QString& text) {
+        clipboard->setText(text);
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    };
+    Click(first);
+    QApplication::processEvents(); // the deferred select-all
+    paste(first, QStringLiteral("a1b2"));
+    EXPECT_EQ(first->text(), QStringLiteral("12"));
+    paste(first, QStringLiteral("3-4-5-6"));
+    EXPECT_EQ(first->text(), QStringLiteral("1234")) << "the typing limit holds for what a paste adds";
+    first->selectAll();
+    paste(first, QStringLiteral("abc"));
+    EXPECT_EQ(first->text(), QStringLiteral("1234")) << "nothing admitted: the selection stays";
+    EXPECT_EQ(first->selectedText(), QStringLiteral("1234"));
+
+    // The context menu's Paste too.
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, first->rect().center(),
+                                first->mapToGlobal(first->rect().center()));
+    clipboard->setText(QStringLiteral("x7y"));
+    QApplication::sendEvent(first, &menuEvent);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QAction* pasteAction = menu->findChild<QAction*>(QStringLiteral("edit-paste"));
+    ASSERT_NE(pasteAction, nullptr);
+    pasteAction->trigger();
+    menu->close();
+    EXPECT_EQ(first->text(), QStringLiteral("7"));
+
+    // Fields that take any typed character take any paste; the hint says what a text that is no number does.
+    QLineEdit* days = Field("DaysPerYear");
+    Click(days);
+    QApplication::processEvents();
+    paste(days, QStringLiteral("three hundred"));
+    EXPECT_EQ(days->text(), QStringLiteral("three hundred"));
+    EXPECT_EQ(window.Hint(), QStringLiteral("\"three hundred\" is not a number, so the year has no days."));
+}
+
+TEST_F(SetupWindow, TheLongestHintsAreReadWhole)
+{
+    // The longest sentences the form can say, with wide letters where the user's names and texts go in.
+    const std::string wide(40, 'W');
+    std::vector<std::string> hints;
+    auto say = [&](const std::function<void(SetupForm&, Module1&)>& setUp) {
+        Module1 s;
+        SetupForm form(s);
+        setUp(form, s);
+        hints.push_back(form.Hint());
+        EXPECT_FALSE(hints.back().empty());
+    };
+    say([&](SetupForm& f, Module1& s) {
+        f.Definition().List1[MonthNames][0] = wide;
+        s.DaysInMonth[1] = 32767;
+        s.DaysInMonth[2] = 32766;
+        s.MonthCount = 2;
+        f.Text(SetupField::DaysPerYear) = "32766";
+    });
+    say([&](SetupForm& f, Module1& s) {
+        s.MonthCount = 25;
+        f.Text(SetupField::DaysPerYear) = "32767";
+    });
+    say([&](SetupForm& f, Module1&) {
+        f.Text(SetupField::DaysPerYear) = "32767";
+        f.Text(SetupField::DaysPerMonth) = "1000 1000 1000 1000";
+        f.LostFocus(SetupField::DaysPerMonth);
+    });
+    say([&](SetupForm& f, Module1&) {
+        f.Text(SetupField::DaysPerYear) = "0";
+        f.Text(SetupField::DaysPerMonth) = "1311";
+        f.LostFocus(SetupField::DaysPerMonth);
+        f.Text(SetupField::DaysPerYear) = "32767";
+    });
+    say([&](SetupForm& f, Module1&) {
+        f.Text(SetupField::DaysPerMonth) = "1" + std::string(20, '@') + "2";
+        f.LostFocus(SetupField::DaysPerMonth);
+    });
+    for (SetupField field : {SetupField::DaysPerYear, SetupField::DaysPerWeek, SetupField::Moons, SetupField::Seasons})
+        say([&](SetupForm& f, Module1&) { f.Text(field) = wide; });
+
+    auto* hint = Find<QLabel>(&window, "hint");
+    const QRect box = hint->contentsRect();
+    const QFontMetrics metrics(hint->font());
+    for (const std::string& text : hints) {
+        const QRect needed = metrics.boundingRect(QRect(0, 0, box.width(), 10000), Qt::TextWordWrap, Q(text));
+        EXPECT_LE(needed.width(), box.width()) << text;
+        EXPECT_LE(needed.height(), box.height()) << text;
     }
 }
 
@@ -191,7 +290,7 @@ TEST_F(SetupWindow, FirstWeekdayFollowsTheWeek)
     TypeInto(Field("FirstWeekDay"), QStringLiteral("9"));
     Tab();
     EXPECT_EQ(Field("FirstWeekDay")->text(), QStringLiteral("07"));
-    EXPECT_EQ(Items(List(0)).front(), QStringLiteral("Weekday 1")) << "\"07\" over \"7\" rebuilds the names";
+    EXPECT_EQ(Items(List(0)).front(), QStringLiteral("Monday")) << "\"07\" over \"7\" keeps the names";
     EXPECT_EQ(window.Tag(0), "07");
 }
 

@@ -102,9 +102,10 @@ bool IsSkipped(char c)
 
 } // namespace
 
-double ReadNumber(std::string_view text)
+namespace {
+// The characters that can belong to a leading number, blanks left out, up to the first other one.
+std::string LeadingCandidate(std::string_view text)
 {
-    // Only the characters that can belong to a number matter; stop collecting at the first other one.
     std::string compact;
     for (char c : text) {
         if (IsSkipped(c))
@@ -113,10 +114,22 @@ double ReadNumber(std::string_view text)
             break;
         compact.push_back(c);
     }
+    return compact;
+}
+} // namespace
+
+double ReadNumber(std::string_view text)
+{
+    const std::string compact = LeadingCandidate(text);
     std::size_t length = LeadingNumberLength(compact);
     if (length == 0)
         return 0.0;
     return ConvertNumber(std::string_view(compact).substr(0, length));
+}
+
+bool BeginsWithNumber(std::string_view text)
+{
+    return LeadingNumberLength(LeadingCandidate(text)) != 0;
 }
 
 std::optional<double> ReadWholeNumber(std::string_view text)

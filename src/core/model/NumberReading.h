@@ -14,6 +14,9 @@ namespace tellurim {
 // A text without such a number reads 0. Magnitudes beyond a double are held at the largest double.
 double ReadNumber(std::string_view text);
 
+// Whether the text begins with a number as ReadNumber reads it; a text that does not reads 0 without being "0".
+bool BeginsWithNumber(std::string_view text);
+
 // The strict reading: the whole text must be one decimal number (blanks and tabs allowed only around
 // it). Anything else, the empty text included, has no value.
 std::optional<double> ReadWholeNumber(std::string_view text);

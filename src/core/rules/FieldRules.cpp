@@ -12,6 +12,53 @@ bool DigitKeyPasses(char32_t character)
     return (character >= U'0' && character <= U'9') || character == 8;
 }
 
+namespace {
+// A UTF-8 character begins at every byte that does not continue one.
+bool BeginsCharacter(char byte)
+{
+    return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+}
+} // namespace
+
+std::size_t CharacterCount(std::string_view text)
+{
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), BeginsCharacter));
+}
+
+std::string_view FirstCharacters(std::string_view text, std::size_t count)
+{
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (BeginsCharacter(text[i]) && count-- == 0)
+            return text.substr(0, i);
+    return text;
+}
+
+std::string AdmittedInput(std::string_view kept, std::string_view added, bool digitsOnly, int typingLimit)
+{
+    std::string admitted;
+    for (char c : added)
+        if (!digitsOnly || (c >= '0' && c <= '9'))
+            admitted += c;
+    if (typingLimit > 0) {
+        const std::size_t limit = static_cast<std::size_t>(typingLimit);
+        const std::size_t used = CharacterCount(kept);
+        admitted.resize(FirstCharacters(admitted, used < limit ? limit - used : 0).size());
+    }
+    return admitted;
+}
+
+std::string ShortenedInHint(std::string_view text)
+{
+    constexpr std::size_t shown = 16;
+    const std::string_view first = FirstCharacters(text, shown);
+    return std::string(first) + (first.size() < text.size() ? "\xE2\x80\xA6" /* … */ : "");
+}
+
+std::string QuotedInHint(std::string_view text)
+{
+    return "\"" + ShortenedInHint(text) + "\"";
+}
+
 void ZeroTest(std::string& text)
 {
     if (ReadNumber(text) == 0.0)
@@ -114,7 +161,7 @@ const char* GeneratedNameWord(int index)
     return words[std::clamp(index, 0, 3)];
 }
 
-CountRuleResult CountFieldRule(int index, std::string& text, std::string& tag, Module1& state)
+CountRuleResult CountFieldRule(int index, std::string& text, std::string& tag)
 {
     CountRuleResult result;
     if (text == tag)
@@ -126,12 +173,7 @@ CountRuleResult CountFieldRule(int index, std::string& text, std::string& tag, M
         text = PlainDecimal(count);
     }
     tag = text;
-    const char* word = GeneratedNameWord(index);
-    for (int k = 1; k <= count; ++k) {
-        result.names.push_back(GeneratedName(word, k));
-        if (index == MoonCountField)
-            ApplyMoonDefaults(state, k);
-    }
+    result.count = std::max(count, 0);
     return result;
 }
 

@@ -3,7 +3,7 @@
 #include "core/model/Module1.h"
 
 #include <string>
-#include <vector>
+#include <string_view>
 
 namespace tellurim {
 
@@ -15,6 +15,22 @@ constexpr int DigitFieldTypingLimit = 4;
 
 // Digit key filter: whether a typed character may reach the field (digits and Backspace only).
 bool DigitKeyPasses(char32_t character);
+
+// What of a text typed or pasted into a field reaches it, `kept` being the field's text outside the selection
+// that the text replaces: with the digit filter only its digits (a paste of "a1b2" gives "12"), and with a typing
+// limit (0: none) only as many of its characters as leave the field at most that long. Characters are counted
+// whole, and a cut never splits one.
+std::string AdmittedInput(std::string_view kept, std::string_view added, bool digitsOnly, int typingLimit);
+
+// How many characters a UTF-8 text holds; and its first `count` characters. A byte that begins no character
+// (in text that is not UTF-8) counts as one.
+std::size_t CharacterCount(std::string_view text);
+std::string_view FirstCharacters(std::string_view text, std::size_t count);
+
+// A text of the user's as a hint shows it, short enough for the hint to be read whole: its first 16 characters,
+// then "…" when there are more; QuotedInHint puts that in double quotes.
+std::string ShortenedInHint(std::string_view text);
+std::string QuotedInHint(std::string_view text);
 
 // A text that reads 0 (empty, "0", "00", or one that does not begin with a number) becomes "1".
 void ZeroTest(std::string& text);
@@ -48,14 +64,14 @@ void FirstWeekDayDown(std::string& firstWeekDay);
 struct CountRuleResult
 {
     bool acted = false; // false: the text equals the Tag and nothing changes
-    std::vector<std::string> names; // the rebuilt name list
+    int count = 0; // how many entries the field's list holds from now on, 0 or more
 };
 
 // Count field rule for the days per week (0), seasons (2) and moons (3): when the text differs from the
-// Tag, the Tag takes the text and the list is rebuilt with numbered names; for the moons, moons 1 to the
-// count receive the moon defaults. A moon count above 10 is cut to 10, in the text too. Counts beyond
-// the 16-bit range are held within it.
-CountRuleResult CountFieldRule(int index, std::string& text, std::string& tag, Module1& state);
+// Tag, the Tag takes the text and the field's list is to hold `count` entries (SetupForm keeps the names and
+// moon records that exist). A moon count above 10 is cut to 10, in the text too. Counts beyond the 16-bit
+// range are held within it.
+CountRuleResult CountFieldRule(int index, std::string& text, std::string& tag);
 
 // The word of the generated names of a count field's list: "Weekday", "Month", "Season", "Moon".
 const char* GeneratedNameWord(int index);

@@ -1,8 +1,12 @@
 #include "core/rules/MonthCompletion.h"
 
 #include "core/model/NumberReading.h"
+#include "core/rules/FieldRules.h"
 
+#include <cctype>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace tellurim {
 
@@ -41,9 +45,14 @@ CompletionResult Refuse(std::string_view tag, const MonthTable& table, std::int1
     return result;
 }
 
-std::string TooManyMonths(int days, const std::string& lengths, long long needed)
+std::string TooManyMonths(int days, const std::vector<int>& pattern, long long needed)
 {
-    std::string sentence = std::to_string(days) + " days in months of " + lengths + " days would need ";
+    // A long pattern is not repeated: the sentence stays short enough to be read whole.
+    std::string lengths;
+    for (int p : pattern)
+        lengths += (lengths.empty() ? "" : " ") + std::to_string(p);
+    lengths = pattern.size() > 4 ? "the " + std::to_string(pattern.size()) + " lengths typed" : lengths + " days";
+    std::string sentence = std::to_string(days) + " days in months of " + lengths + " would need ";
     sentence += needed > 0 ? std::to_string(needed) : std::string("more than 25");
     return sentence + " months; at most 25 are possible.";
 }
@@ -54,6 +63,41 @@ struct TypedLengths
     std::vector<int> pattern;
     std::string why;
 };
+
+// When a token is numbers parted by something other than single blanks ("31,28,31", a tab, a no-break space),
+// the sentence that says how to part them.
+std::optional<std::string> WrongSeparator(std::string_view token)
+{
+    constexpr std::string_view noBreakSpace = "\xC2\xA0";
+    std::string firstPunctuation; // the first run of punctuation in the token
+    bool runEnded = false;
+    bool spaces = false;
+    bool digits = false;
+    for (std::size_t i = 0; i < token.size(); ++i) {
+        const char c = token[i];
+        if (c > ' ' && c < 0x7F && c != '.' && !std::isalnum(static_cast<unsigned char>(c))) {
+            if (!runEnded)
+                firstPunctuation += c;
+            continue;
+        }
+        runEnded = runEnded || !firstPunctuation.empty();
+        if (c >= '0' && c <= '9') {
+            digits = true;
+        } else if (c == '\t') {
+            spaces = true;
+        } else if (token.substr(i, noBreakSpace.size()) == noBreakSpace) {
+            spaces = true;
+            i += noBreakSpace.size() - 1;
+        } else if (c != '.') {
+            return std::nullopt;
+        }
+    }
+    if (!digits || (firstPunctuation.empty() && !spaces))
+        return std::nullopt;
+    if (firstPunctuation.empty())
+        return "Separate the month lengths by single blanks, not by tabs or no-break spaces.";
+    return "Separate the month lengths by single blanks, not by " + QuotedInHint(firstPunctuation) + ".";
+}
 
 TypedLengths ReadMonthLengths(std::string_view fieldText)
 {
@@ -72,7 +116,7 @@ TypedLengths ReadMonthLengths(std::string_view fieldText)
         }
         std::optional<double> value = ReadWholeNumber(token);
         if (!value) {
-            typed.why = "\"" + token + "\" is not a number of days.";
+            typed.why = WrongSeparator(token).value_or(QuotedInHint(token) + " is not a number of days.");
             return typed;
         }
         std::optional<std::int16_t> length = FloorTo16(*value);
@@ -102,7 +146,7 @@ Expansion ExpandOneLength(int days, int length, std::string_view fieldText, Mont
     const int remainder = days % length;
     const int needed = remainder == 0 ? whole : whole + 1;
     if (needed > MaxMonths) {
-        e.why = TooManyMonths(days, std::to_string(length), needed);
+        e.why = TooManyMonths(days, {length}, needed);
         return e;
     }
     for (int m = 1; m <= whole; ++m)
@@ -131,10 +175,7 @@ Expansion ExpandPattern(int days, const std::vector<int>& pattern, MonthTable& t
         for (int j = 1; j <= n; ++j) {
             const int next = pattern[static_cast<std::size_t>(j % n)];
             if (e.count == MaxMonths) {
-                std::string lengths;
-                for (int p : pattern)
-                    lengths += (lengths.empty() ? "" : " ") + std::to_string(p);
-                e.why = TooManyMonths(days, lengths, 0);
+                e.why = TooManyMonths(days, pattern, 0);
                 return e;
             }
             ++e.count;
@@ -189,8 +230,6 @@ CompletionResult CompleteMonthLengths(std::string_view daysPerYearText, std::str
     result.MonthCount = static_cast<std::int16_t>(e.count);
     result.text = std::move(e.text);
     result.tag = result.text;
-    for (int m = 1; m <= e.count; ++m)
-        result.names.push_back(GeneratedName("Month", m));
     return result;
 }
 

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace tellurim {
 
@@ -27,13 +26,12 @@ struct CompletionResult
         Refused
     };
     Outcome outcome = Outcome::Unchanged;
-    // Completed: the new table, count, field text, Tag and month names. Refused: text is the Tag again,
-    // everything else is as it was, and why says in one sentence what was wrong.
+    // Completed: the new table, count, field text and Tag (the month-name list is to hold MonthCount names).
+    // Refused: text is the Tag again, everything else is as it was, and why says in one sentence what was wrong.
     MonthTable DaysInMonth{};
     std::int16_t MonthCount = 0;
     std::string text;
     std::string tag;
-    std::vector<std::string> names;
     std::string why;
 };
 

@@ -18,12 +18,14 @@ SetupForm::SetupForm(Module1& state)
     NameLists lists;
     ApplySetupDefaults(state_, lists);
     definition_.List1 = std::move(lists);
+    moonsHeld_ = 1;
 }
 
 SetupForm::SetupForm(Module1& state, CalendarDefinition definition, std::array<std::string, 4> tags)
     : state_(state)
     , definition_(std::move(definition))
     , tags_(std::move(tags))
+    , moonsHeld_(static_cast<int>(std::min<std::size_t>(definition_.List1[MoonNames].size(), MaxMoons)))
 { }
 
 std::string& FieldText(CalendarDefinition& d, SetupField field)
@@ -61,10 +63,35 @@ const std::string& SetupForm::Text(SetupField field) const
     return FieldText(const_cast<CalendarDefinition&>(definition_), field);
 }
 
-void SetupForm::SetList(int list, std::vector<std::string> names)
+void SetupForm::ResizeList(int list, int count)
 {
-    definition_.List1[static_cast<std::size_t>(list)] = std::move(names);
-    ++listRevisions_[static_cast<std::size_t>(list)];
+    const auto i = static_cast<std::size_t>(list);
+    std::vector<std::string>& names = definition_.List1[i];
+    std::vector<std::string>& kept = keptNames_[i];
+    const auto n = static_cast<std::size_t>(std::max(count, 0));
+    if (n == names.size())
+        return;
+    if (n < names.size()) {
+        kept.insert(kept.begin(), std::make_move_iterator(names.begin() + static_cast<std::ptrdiff_t>(n)),
+                    std::make_move_iterator(names.end()));
+        names.resize(n);
+    } else {
+        const std::size_t back = std::min(n - names.size(), kept.size());
+        names.insert(names.end(), std::make_move_iterator(kept.begin()),
+                     std::make_move_iterator(kept.begin() + static_cast<std::ptrdiff_t>(back)));
+        kept.erase(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(back));
+        names.reserve(n);
+        while (names.size() < n)
+            names.push_back(GeneratedName(GeneratedNameWord(list), static_cast<long long>(names.size() + 1)));
+    }
+    ++listRevisions_[i];
+}
+
+void SetupForm::HoldMoons(int count)
+{
+    for (int moon = moonsHeld_ + 1; moon <= std::min(count, MaxMoons); ++moon)
+        ApplyMoonDefaults(state_, moon);
+    moonsHeld_ = std::max(moonsHeld_, std::min(count, MaxMoons));
 }
 
 void SetupForm::LostFocus(SetupField field)
@@ -125,9 +152,12 @@ void SetupForm::SeasonStart(MonthDayAction action)
 void SetupForm::CountFieldLostFocus(int index)
 {
     CountRuleResult result = CountFieldRule(index, definition_.EnterNumbers[static_cast<std::size_t>(index)],
-                                            tags_[static_cast<std::size_t>(index)], state_);
-    if (result.acted)
-        SetList(index, std::move(result.names));
+                                            tags_[static_cast<std::size_t>(index)]);
+    if (!result.acted)
+        return;
+    ResizeList(index, result.count);
+    if (index == MoonCountField)
+        HoldMoons(result.count);
 }
 
 void SetupForm::CompleteDaysPerMonth()
@@ -140,14 +170,14 @@ void SetupForm::CompleteDaysPerMonth()
     if (result.outcome == CompletionResult::Outcome::Refused) {
         // The typed text stays for the user to mend; the Tag stays the last completed text, so that leaving
         // the field again runs the completion again.
-        refusedMonthLengths_ = Refusal{field, std::move(result.why)};
+        refusedMonthLengths_ = field;
         return;
     }
-    refusedMonthLengths_ = {};
+    refusedMonthLengths_.reset();
     field = result.text;
     tags_[DaysPerMonthField] = result.tag;
     ApplyCompletion(result, state_);
-    SetList(MonthNames, std::move(result.names));
+    ResizeList(MonthNames, result.MonthCount);
 }
 
 bool SetupForm::BeginRename(int list, int row)
@@ -172,11 +202,15 @@ void SetupForm::EndRename(int list, int row)
     ++listRevisions_[static_cast<std::size_t>(list)];
 }
 
-bool SetupForm::Generate()
+bool SetupForm::MonthLengthsRefused() const
 {
     const std::string& monthLengths = Text(SetupField::DaysPerMonth);
-    if (!refusedMonthLengths_.why.empty() && monthLengths == refusedMonthLengths_.text
-        && monthLengths != tags_[DaysPerMonthField]) {
+    return refusedMonthLengths_ && monthLengths == *refusedMonthLengths_ && monthLengths != tags_[DaysPerMonthField];
+}
+
+bool SetupForm::Generate()
+{
+    if (MonthLengthsRefused()) {
         refusedField_ = SetupField::DaysPerMonth;
         return false;
     }
@@ -191,11 +225,46 @@ bool SetupForm::Generate()
 
 std::string SetupForm::Hint() const
 {
-    if (!refusedMonthLengths_.why.empty() && Text(SetupField::DaysPerMonth) == refusedMonthLengths_.text)
-        return refusedMonthLengths_.why;
+    if (MonthLengthsRefused()) {
+        // Said for the days per year as they stand now, which may have changed since the refusal.
+        const CompletionResult again
+            = CompleteMonthLengths(definition_.DaysPerYear, Text(SetupField::DaysPerMonth), tags_[DaysPerMonthField],
+                                   state_.DaysInMonth, state_.MonthCount);
+        if (again.outcome == CompletionResult::Outcome::Refused)
+            return again.why;
+        return "With " + PlainDecimal(RoundClamped16(ReadNumber(definition_.DaysPerYear)))
+            + " days in the year these month lengths fit now; they are shared out when you leave Days Per Month.";
+    }
     if (!refusedDaysPerYear_.why.empty() && definition_.DaysPerYear == refusedDaysPerYear_.text)
         return refusedDaysPerYear_.why;
+    if (std::string notANumber = NotANumberHint(); !notANumber.empty())
+        return notANumber;
     return MonthsAndYearHint(state_, definition_.DaysPerYear, definition_.List1[MonthNames]);
+}
+
+std::string SetupForm::NotANumberHint() const
+{
+    // A field that reads 0 because it does not begin with a number, and what that makes of the year.
+    const struct
+    {
+        SetupField field;
+        const char* caption;
+        const char* consequence;
+    } fields[] = {
+        {SetupField::DaysPerYear, "Days Per Year", "the year has no days"},
+        {SetupField::DaysPerWeek, "Days Per Week", "the week has no day names"},
+        {SetupField::Moons, "# Moons", "the year has no moons"},
+        {SetupField::Seasons, "# Seasons", "the year has no seasons"},
+    };
+    for (const auto& f : fields) {
+        const std::string& text = Text(f.field);
+        if (BeginsWithNumber(text))
+            continue;
+        const bool blank = text.find_first_not_of(" \t\n") == std::string::npos;
+        return (blank ? std::string(f.caption) + " is empty" : QuotedInHint(text) + " is not a number") + ", so "
+            + f.consequence + ".";
+    }
+    return {};
 }
 
 std::string MonthsAndYearHint(const Module1& state, const std::string& daysPerYearText,
@@ -219,9 +288,9 @@ std::string MonthsAndYearHint(const Module1& state, const std::string& daysPerYe
         int month = 1;
         while (month < count && before + state.DaysInMonth[static_cast<std::size_t>(month)] < *days)
             before += state.DaysInMonth[static_cast<std::size_t>(month++)];
-        const std::string name = static_cast<std::size_t>(month) <= monthNames.size()
-            ? monthNames[static_cast<std::size_t>(month - 1)]
-            : GeneratedName("Month", month);
+        const std::string name = ShortenedInHint(static_cast<std::size_t>(month) <= monthNames.size()
+                                                     ? monthNames[static_cast<std::size_t>(month - 1)]
+                                                     : GeneratedName("Month", month));
         sentence += ", so it ends on day " + std::to_string(*days - before) + " of " + name + ".";
     }
     return sentence + " To share the days out again, change the lengths in Days Per Month.";

@@ -5,7 +5,9 @@
 #include "core/rules/MonthDayFields.h"
 
 #include <array>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace tellurim {
 
@@ -64,8 +66,9 @@ public:
     void SetTag(int countField, std::string tag) { tags_[static_cast<std::size_t>(countField)] = std::move(tag); }
 
     // What the user should know about the window as it stands now, in a sentence or two: why the month lengths
-    // or the days per year were refused while the refused text is still there, or else that the months do not
-    // hold the days of the year; empty when there is nothing to say.
+    // (for the days per year as they now stand) or the days per year were refused while the refused text is still
+    // there, that a count or the days per year is no number and what that makes of the year, or else that the
+    // months do not hold the days of the year; empty when there is nothing to say.
     std::string Hint() const;
 
     // Counts the changes to name list i, so that a window redraws a list only when it changed.
@@ -97,19 +100,30 @@ public:
 private:
     void CountFieldLostFocus(int index);
     void CompleteDaysPerMonth();
-    void SetList(int list, std::vector<std::string> names);
+    // List `list` holds `count` entries from now on: the names it holds keep their places, names kept aside come
+    // back, and generated names fill the rest; the names beyond the count are kept aside.
+    void ResizeList(int list, int count);
+    // Moons 1 to `count` hold records: a moon that has held one keeps it, the others receive the moon defaults.
+    void HoldMoons(int count);
+    bool MonthLengthsRefused() const;
+    std::string NotANumberHint() const;
 
     Module1& state_;
     CalendarDefinition definition_;
     std::array<std::string, 4> tags_;
     std::array<unsigned, 4> listRevisions_{};
-    // A refused text and why, while the field still holds it.
+    // The names beyond each list's count, in order, while the program runs.
+    std::array<std::vector<std::string>, 4> keptNames_;
+    // Moons 1 to this have held records since the window loaded; the table keeps those beyond the count.
+    int moonsHeld_ = 0;
+    // The month lengths that were refused, while the field still holds them.
+    std::optional<std::string> refusedMonthLengths_;
+    // A refused days per year and why, while the field still holds it.
     struct Refusal
     {
         std::string text;
         std::string why;
     };
-    Refusal refusedMonthLengths_;
     Refusal refusedDaysPerYear_;
     SetupField refusedField_ = SetupField::DaysPerYear;
 };

@@ -2,10 +2,17 @@
 
 #include "core/rules/FieldRules.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QTimer>
 
 namespace tellurim {
@@ -33,17 +40,20 @@ void FieldEdit::focusOutEvent(QFocusEvent* event)
         emit focusLost();
 }
 
-QString FieldEdit::Admitted(const QString& typed) const
+QString FieldEdit::Admitted(const QString& typed, bool replacing) const
 {
-    QString admitted;
-    for (QChar c : typed)
-        if (!digitFilter_ || DigitKeyPasses(c.unicode()))
-            admitted += c;
-    if (typingLimit_ > 0) {
-        const qsizetype room = typingLimit_ - (text().size() - selectedText().size());
-        admitted.truncate(std::max<qsizetype>(room, 0));
-    }
-    return admitted;
+    QString kept = text();
+    if (replacing && hasSelectedText())
+        kept.remove(selectionStart(), selectionLength());
+    return QString::fromStdString(AdmittedInput(kept.toStdString(), typed.toStdString(), digitFilter_, typingLimit_));
+}
+
+void FieldEdit::PasteFiltered(const QString& pasted)
+{
+    // Like a discarded key, a paste of which nothing is admitted leaves the field, its selection included.
+    const QString admitted = Admitted(pasted);
+    if (!isReadOnly() && !admitted.isEmpty())
+        insert(admitted);
 }
 
 void FieldEdit::keyPressEvent(QKeyEvent* event)
@@ -60,12 +70,17 @@ void FieldEdit::keyPressEvent(QKeyEvent* event)
                                                           QKeySequence::DeleteEndOfWord,
                                                           QKeySequence::DeleteEndOfLine,
                                                           QKeySequence::Backspace};
+    if (Filters() && event->matches(QKeySequence::Paste)) {
+        PasteFiltered(QGuiApplication::clipboard()->text(QClipboard::Clipboard));
+        event->accept();
+        return;
+    }
     bool shortcut = false;
     for (QKeySequence::StandardKey key : shortcuts)
         shortcut = shortcut || event->matches(key);
     const QString typed = event->text();
     const bool printable = !typed.isEmpty() && typed.front().isPrint();
-    if (!shortcut && printable && (digitFilter_ || typingLimit_ > 0) && Admitted(typed) != typed) {
+    if (!shortcut && printable && Filters() && Admitted(typed) != typed) {
         event->accept(); // discarded: it never reaches the field
         return;
     }
@@ -84,6 +99,58 @@ void FieldEdit::inputMethodEvent(QInputMethodEvent* event)
     filtered.setCommitString(admitted, event->replacementStart(), event->replacementLength());
     QLineEdit::inputMethodEvent(&filtered);
     event->accept();
+}
+
+} // namespace tellurim
+
+namespace tellurim {
+
+void FieldEdit::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = createStandardContextMenu();
+    if (Filters()) {
+        // Its Paste goes through the filter too. Qt connects that action by name, so only a disconnect by name
+        // tells which one it is.
+        for (QAction* action : menu->actions()) {
+            if (!disconnect(action, SIGNAL(triggered()), this, SLOT(paste())))
+                continue;
+            action->setObjectName(QStringLiteral("edit-paste"));
+            connect(action, &QAction::triggered, this,
+                    [this] { PasteFiltered(QGuiApplication::clipboard()->text(QClipboard::Clipboard)); });
+        }
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+void FieldEdit::mouseReleaseEvent(QMouseEvent* event)
+{
+    // The middle button pastes the selection of the other program on X11.
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (Filters() && event->button() == Qt::MiddleButton && clipboard->supportsSelection() && !isReadOnly()) {
+        deselect();
+        PasteFiltered(clipboard->text(QClipboard::Selection));
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void FieldEdit::dropEvent(QDropEvent* event)
+{
+    // A drop goes in beside the text, at the place it is dropped.
+    if (!Filters() || event->source() == this || !event->mimeData()->hasText()) {
+        QLineEdit::dropEvent(event);
+        return;
+    }
+    QMimeData admitted;
+    admitted.setText(Admitted(event->mimeData()->text(), false));
+    QDropEvent filtered(event->position(), event->possibleActions(), &admitted, event->buttons(), event->modifiers(),
+                        event->type());
+    filtered.setDropAction(event->dropAction());
+    QLineEdit::dropEvent(&filtered);
+    event->setDropAction(filtered.dropAction());
+    event->setAccepted(filtered.isAccepted());
 }
 
 } // namespace tellurim

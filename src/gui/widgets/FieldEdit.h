@@ -14,11 +14,12 @@ class FieldEdit : public QLineEdit
 public:
     explicit FieldEdit(QWidget* parent = nullptr);
 
-    // Typed characters other than digits never reach the field, however they are typed: keys with or without
-    // modifiers, dead keys and input methods. Pasting is not typing.
+    // Characters other than digits never reach the field, however they are typed or pasted: keys with or without
+    // modifiers, dead keys, input methods, the clipboard (keys, context menu), the selection (middle button) and
+    // drops; of a paste, its digits reach it.
     void setDigitFilter(bool on) { digitFilter_ = on; }
-    // Typing stops at this many characters (0: no limit). Unlike setMaxLength, text that a rule writes into the
-    // field, or that is pasted, is never cut.
+    // Typing and pasting stop at this many characters (0: no limit). Unlike setMaxLength, text that a rule writes
+    // into the field is never cut.
     void setTypingLimit(int characters) { typingLimit_ = characters; }
     void setSelectAllOnFocus(bool on) { selectAllOnFocus_ = on; }
 
@@ -32,10 +33,16 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
-    // What of `typed` may go into the field in place of the selection.
-    QString Admitted(const QString& typed) const;
+    bool Filters() const { return digitFilter_ || typingLimit_ > 0; }
+    // What of `typed` may go into the field in place of the selection (or, `replacing` false, beside it).
+    QString Admitted(const QString& typed, bool replacing = true) const;
+    // Pastes what the filter admits of `text` in place of the selection.
+    void PasteFiltered(const QString& text);
 
     bool digitFilter_ = false;
     int typingLimit_ = 0;
