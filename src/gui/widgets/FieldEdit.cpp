@@ -1,6 +1,8 @@
 #include "gui/widgets/FieldEdit.h"
 
 #include "core/rules/FieldRules.h"
+#include "core/rules/TextLimit.h"
+#include "gui/WindowLook.h"
 
 #include <QFocusEvent>
 #include <QInputMethodEvent>
@@ -40,8 +42,10 @@ QString FieldEdit::Admitted(const QString& typed) const
         if (!digitFilter_ || DigitKeyPasses(c.unicode()))
             admitted += c;
     if (typingLimit_ > 0) {
-        const qsizetype room = typingLimit_ - (text().size() - selectedText().size());
-        admitted.truncate(std::max<qsizetype>(room, 0));
+        // In whole characters: the characters that stay beside the selection leave room for the rest.
+        const std::size_t staying = CharacterCount(look::U16(text())) - CharacterCount(look::U16(selectedText()));
+        const std::size_t room = static_cast<std::size_t>(typingLimit_) - std::min<std::size_t>(staying, typingLimit_);
+        admitted.truncate(static_cast<qsizetype>(UnitsOfCharacters(look::U16(admitted), room)));
     }
     return admitted;
 }

@@ -17,8 +17,8 @@ public:
     // Typed characters other than digits never reach the field, however they are typed: keys with or without
     // modifiers, dead keys and input methods. Pasting is not typing.
     void setDigitFilter(bool on) { digitFilter_ = on; }
-    // Typing stops at this many characters (0: no limit). Unlike setMaxLength, text that a rule writes into the
-    // field, or that is pasted, is never cut.
+    // Typing stops at this many characters, counted whole (0: no limit). Unlike setMaxLength, text that a rule writes
+    // into the field, or that is pasted, is never cut.
     void setTypingLimit(int characters) { typingLimit_ = characters; }
     void setSelectAllOnFocus(bool on) { selectAllOnFocus_ = on; }
 
