@@ -565,6 +565,13 @@ std::size_t CalendarView::ByteOffset(Position p) const
     return lineStarts_[static_cast<std::size_t>(p.line)] + static_cast<std::size_t>(before.toUtf8().size());
 }
 
+std::pair<std::size_t, std::size_t> CalendarView::SelectedBytes() const
+{
+    if (!document_)
+        return {0, 0};
+    return {ByteOffset(std::min(anchor_, cursor_)), ByteOffset(std::max(anchor_, cursor_))};
+}
+
 QString CalendarView::SelectedText() const
 {
     if (!document_ || !HasSelection())

@@ -62,6 +62,8 @@ public:
     bool HasSelection() const { return anchor_ != cursor_; }
     // The selected text, lines joined by "\n".
     QString SelectedText() const;
+    // The stretch of the document's text that the selection covers, as byte offsets: its first and its end.
+    std::pair<std::size_t, std::size_t> SelectedBytes() const;
     void SelectAll();
     // Puts the selection on the clipboard as plain text and as RTF (with the document's fonts and stops).
     void Copy();

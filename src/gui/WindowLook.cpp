@@ -9,8 +9,10 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QMargins>
-#include <QPalette>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -63,12 +65,35 @@ QRect TwipsRect(int left, int top, int width, int height)
     return QRect(Twips(left), Twips(top), Twips(width), Twips(height));
 }
 
+namespace {
+// Paints a window's background in the program's colour, just before the window paints itself.
+class WindowBackground : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            QPainter painter(static_cast<QWidget*>(watched));
+            painter.fillRect(static_cast<QPaintEvent*>(event)->rect(), QColor(175, 167, 128));
+        }
+        return false;
+    }
+};
+} // namespace
+
 void ApplyWindowColour(QWidget* window)
 {
-    QPalette palette = window->palette();
-    palette.setColor(QPalette::Window, QColor(175, 167, 128));
-    window->setPalette(palette);
-    window->setAutoFillBackground(true);
+    // Painted, not set as the window's palette: every window and control keeps the application's one palette. The
+    // style keys the pixmaps it caches (button faces, frames, scroll bars) by the palette, and Qt 6.4 gives a
+    // palette set on a window a key of its own in that window and in each of its controls, so every moon dialog
+    // would cache its buttons anew and the cache would grow with every calendar up to its limit.
+    static QPointer<WindowBackground> background;
+    if (!background)
+        background = new WindowBackground(QCoreApplication::instance());
+    window->installEventFilter(background);
 }
 
 QFont LabelFont()

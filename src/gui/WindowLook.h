@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QWidget;
@@ -52,6 +53,11 @@ inline QString Q(const std::string& text)
 inline std::string S(const QString& text)
 {
     return text.toStdString();
+}
+// A text's UTF-16 units, for the core's rules on text limits.
+inline std::u16string_view U16(const QString& text)
+{
+    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
 }
 
 } // namespace tellurim::look

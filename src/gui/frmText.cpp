@@ -3,6 +3,8 @@
 #include "gui/WindowLook.h"
 
 #include "core/rules/SetupForm.h"
+#include "core/rules/TextLimit.h"
+#include "gui/widgets/CharacterLimit.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -27,7 +29,7 @@ frmText::frmText(Module1& state, QWidget* parent)
 
     DrawText = new QLineEdit(this);
     DrawText->setObjectName(QStringLiteral("DrawText"));
-    DrawText->setMaxLength(NameLength);
+    DrawText->setValidator(new CharacterLimit(NameLength, DrawText)); // cuts a text that is set, too
     DrawText->setGeometry(TwipsRect(45, 45, 4950, 375));
 
     OK = new QPushButton(QStringLiteral("Aye"), this);
@@ -61,14 +63,20 @@ void frmText::Form_Load()
 {
     look::CentreOnScreen(this);
     DrawText->setText(Q(state_.TextBuffer));
-    DrawText->setSelection(0, NameLength);
+    SelectName();
 }
 
 void frmText::Form_Activate()
 {
     DrawText->setText(Q(state_.TextBuffer));
-    DrawText->setSelection(0, NameLength);
+    SelectName();
     DrawText->setFocus(Qt::OtherFocusReason);
+}
+
+void frmText::SelectName()
+{
+    // From the start over NameLength characters: the whole name.
+    DrawText->setSelection(0, static_cast<int>(UnitsOfCharacters(look::U16(DrawText->text()), NameLength)));
 }
 
 void frmText::showEvent(QShowEvent* event)

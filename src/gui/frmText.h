@@ -29,6 +29,7 @@ protected:
 private:
     void Form_Load();
     void Form_Activate();
+    void SelectName();
 
     Module1& state_;
     QLineEdit* DrawText = nullptr;

@@ -2,9 +2,9 @@
 
 #include "core/generator/GenerateCalendar.h"
 #include "gui/CalendarView.h"
+#include "gui/PrintPage.h"
 #include "gui/RtfMimeData.h"
 #include "gui/Tellurim.h"
-#include "gui/PrintPage.h"
 #include "gui/WindowLook.h"
 #include "gui/frmDisplayCalendar.h"
 #include "support/RtfReader.h"
@@ -212,4 +212,26 @@ TEST_F(Generate, CopyThatTheClipboardDoesNotKeepLeavesTheCalendarAndSaysSo)
     EXPECT_TRUE(calendar->Hint().isEmpty());
     calendar->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(Generate, WindowsShowTheirColourAndShareTheOnePalette)
+{
+    // The style caches a control's look under the control's palette: controls that share one palette are drawn once
+    // for the whole program, however many windows open.
+    const QColor colour(175, 167, 128);
+    auto background = [](QWidget* w) { return w->grab().toImage().pixelColor(2, 2); };
+    std::vector<qint64> paletteKeys{Find(&window, "cbGenerate")->palette().cacheKey()};
+    std::vector<QColor> backgrounds{background(&window)};
+    TypeInto(Field("EnterNumbers3"), QStringLiteral("2"));
+    frmDisplayCalendar* calendar = ClickGenerate([&](QWidget* d) {
+        backgrounds.push_back(background(d));
+        paletteKeys.push_back(Find(d, "OK")->palette().cacheKey());
+        Click(Find(d, "OK"));
+    });
+    ASSERT_NE(calendar, nullptr);
+    backgrounds.push_back(background(calendar));
+    paletteKeys.push_back(Find(calendar, "ToClipboard")->palette().cacheKey());
+    EXPECT_EQ(backgrounds, std::vector<QColor>(4, colour));
+    EXPECT_EQ(paletteKeys, std::vector<qint64>(4, QApplication::palette().cacheKey()));
+    calendar->close();
 }

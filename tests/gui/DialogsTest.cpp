@@ -115,6 +115,62 @@ TEST_F(Renaming, BlanksAreKeptAndTypingStopsAtFortyCharacters)
     EXPECT_EQ(days->item(3)->text(), QString(40, QLatin1Char('x')));
 }
 
+TEST_F(Renaming, AMoonAtTheLimitIsKeptWholeOrNotAtAll)
+{
+    const QString moon = QStringLiteral("\U0001F315"); // two UTF-16 units
+    const QString x38(38, QLatin1Char('x')), x39(39, QLatin1Char('x')), x40(40, QLatin1Char('x'));
+    auto typeKey = [](QLineEdit* field, const QString& text) {
+        QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, text, Qt::NoModifier);
+    };
+    auto commit = [](QLineEdit* field, const QString& text) {
+        QInputMethodEvent event;
+        event.setCommitString(text);
+        QApplication::sendEvent(field, &event);
+    };
+    auto paste = [](QLineEdit* field, const QString& text) {
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    };
+    struct Case
+    {
+        const char* how;
+        std::function<void(QLineEdit*)> put;
+        QString name;
+    };
+    const Case cases[] = {
+        {"typed as the 40th character", [&](QLineEdit* f) { QTest::keyClicks(f, x39), typeKey(f, moon); }, x39 + moon},
+        {"typed as the 41st", [&](QLineEdit* f) { QTest::keyClicks(f, x40), typeKey(f, moon); }, x40},
+        {"committed by an input method", [&](QLineEdit* f) { QTest::keyClicks(f, x39), commit(f, moon + moon); },
+         x39 + moon},
+        {"pasted across the limit", [&](QLineEdit* f) { paste(f, x39 + QLatin1Char('y') + moon); },
+         x39 + QLatin1Char('y')},
+        {"pasted up to the limit", [&](QLineEdit* f) { paste(f, x38 + QLatin1Char('y') + moon + QLatin1Char('z')); },
+         x38 + QLatin1Char('y') + moon},
+    };
+    for (const Case& c : cases) {
+        Rename(3, [&](QWidget* dialog) {
+            c.put(NameField(dialog));
+            Click(Find(dialog, "OK"));
+        });
+        EXPECT_EQ(days->item(3)->text().toStdString(), c.name.toStdString()) << c.how;
+        EXPECT_EQ(state.TextBuffer, c.name.toStdString()) << c.how;
+    }
+
+    // A name set into the dialog longer than it takes is cut at a whole character, and wholly selected.
+    state.TextBuffer = (x39 + moon + moon).toStdString();
+    frmText dialog(state, &window);
+    QString shown, selected;
+    ModalAnswerer answerer([&](QWidget* d) {
+        shown = NameField(d)->text();
+        selected = NameField(d)->selectedText();
+        Click(Find(d, "OK"));
+    });
+    dialog.exec();
+    EXPECT_EQ(shown.toStdString(), (x39 + moon).toStdString());
+    EXPECT_EQ(selected.toStdString(), (x39 + moon).toStdString());
+    EXPECT_EQ(state.TextBuffer, (x39 + moon).toStdString());
+}
+
 TEST_F(Renaming, HiddenDialogReturnsWhereItWasLeftAndCloseBoxRecentres)
 {
     QPointer<QWidget> first;

@@ -5,6 +5,7 @@
 
 #include "core/model/NumberReading.h"
 #include "core/rules/FieldRules.h"
+#include "gui/CalendarView.h"
 #include "gui/Tellurim.h"
 #include "gui/frmDisplayCalendar.h"
 
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <tuple>
 
 namespace tellurim::test {
 
@@ -535,19 +537,39 @@ void WindowWalk::CheckCopy(QWidget* window, bool mustCopy)
     }
     if (mustCopy && !calendar->Hint().isEmpty())
         Fail("the clipboard took the calendar, yet the hint says " + calendar->Hint().toStdString());
+    const CalendarDocument& document = calendar->Document();
+    // Copy To Clipboard puts the whole document there, in RTF alone; the view's own copy (Ctrl+C, its context
+    // menu) puts its selection, in RTF and as plain text.
+    std::size_t begin = 0;
+    std::size_t end = document.Text().size();
+    const char* what = "the calendar's document";
+    if (!mustCopy && mime->hasText()) {
+        const auto* view = calendar->findChild<CalendarView*>(QStringLiteral("Calendar"));
+        if (!view || !view->HasSelection())
+            return Fail("the clipboard holds a selection of the calendar, yet nothing is selected");
+        if (mime->text() != view->SelectedText())
+            return Fail("the copied plain text is not the selection: " + Quoted(mime->text().left(80)));
+        std::tie(begin, end) = view->SelectedBytes();
+        what = "the selected part of the calendar's document";
+    }
     const QByteArray bytes = mime->data(QStringLiteral("text/rtf"));
     const RtfReadBack back = ReadRtf(std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    const CalendarDocument& document = calendar->Document();
     if (!back.wellFormed)
         return Fail("the copied RTF is not well formed: " + back.error);
-    if (back.text != document.Text())
-        return Fail("the copied RTF reads back to other text than the calendar's document");
+    if (back.text != document.Text().substr(begin, end - begin))
+        return Fail(std::string("the copied RTF reads back to other text than ") + what);
     std::vector<Piece> copied;
     std::vector<Piece> shown;
     for (const auto& span : back.spans)
         Append(copied, Piece{span.text, span.font, span.halfPoints});
     document.ForEachSpan([&](const CalendarDocument::Span& span) {
-        Append(shown, Piece{std::string(span.text), span.fontName, static_cast<int>(span.size * 2 + 0.5)});
+        const std::size_t at = static_cast<std::size_t>(span.text.data() - document.Text().data());
+        const std::size_t from = std::max(at, begin);
+        const std::size_t to = std::min(at + span.text.size(), end);
+        if (from < to)
+            Append(shown,
+                   Piece{std::string(span.text.substr(from - at, to - from)), span.fontName,
+                         static_cast<int>(span.size * 2 + 0.5)});
     });
     const auto [c, d] = std::mismatch(copied.begin(), copied.end(), shown.begin(), shown.end());
     if (c != copied.end() || d != shown.end()) {
@@ -556,7 +578,7 @@ void WindowWalk::CheckCopy(QWidget* window, bool mustCopy)
                                       : at->font + " " + std::to_string(at->halfPoints) + " half-points, "
                     + Quoted(QString::fromStdString(at->text.substr(0, 40)));
         };
-        Fail("the copied RTF reads back in other fonts or sizes than the calendar's document: piece "
+        Fail("the copied RTF reads back in other fonts or sizes than " + std::string(what) + ": piece "
              + std::to_string(c - copied.begin()) + " is " + describe(copied, c) + ", the document has "
              + describe(shown, d));
     }

@@ -57,8 +57,9 @@ private:
 
     // What must always hold; `atRest` when no dialog is open and no step is under way.
     void Check(bool atRest);
-    // After a copy step: RTF on the clipboard reads back as the calendar's document; `mustCopy` for Copy To
-    // Clipboard, which must have put it there.
+    // After a copy step: RTF on the clipboard reads back as the calendar's document, or, after a copy of the
+    // view's selection, as the part of it selected; `mustCopy` for Copy To Clipboard, which must have put the
+    // whole document there.
     void CheckCopy(QWidget* calendar, bool mustCopy);
     void Fail(const std::string& why);
     void Log(const std::string& step);

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <utility>
 
 namespace tellurim::test {
 
@@ -25,6 +26,7 @@ public:
         : s_(rtf)
     { }
 
+    // Reads the whole text once; the reader is spent afterwards.
     RtfReadBack Run()
     {
         std::vector<GroupState> stack;
@@ -72,7 +74,7 @@ public:
             AppendUtf8Char(0xFFFD, state);
         if (paragraphHasContent_)
             out_.paragraphTabs.push_back(state.tabs);
-        return out_;
+        return std::move(out_);
     }
 
 private:
