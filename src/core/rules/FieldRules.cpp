@@ -2,6 +2,7 @@
 
 #include "core/model/CalendarDefinition.h"
 #include "core/model/NumberReading.h"
+#include "core/rules/TextLimit.h"
 
 #include <algorithm>
 
@@ -10,27 +11,6 @@ namespace tellurim {
 bool DigitKeyPasses(char32_t character)
 {
     return (character >= U'0' && character <= U'9') || character == 8;
-}
-
-namespace {
-// A UTF-8 character begins at every byte that does not continue one.
-bool BeginsCharacter(char byte)
-{
-    return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
-}
-} // namespace
-
-std::size_t CharacterCount(std::string_view text)
-{
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), BeginsCharacter));
-}
-
-std::string_view FirstCharacters(std::string_view text, std::size_t count)
-{
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (BeginsCharacter(text[i]) && count-- == 0)
-            return text.substr(0, i);
-    return text;
 }
 
 std::string AdmittedInput(std::string_view kept, std::string_view added, bool digitsOnly, int typingLimit)

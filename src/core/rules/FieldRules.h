@@ -22,11 +22,6 @@ bool DigitKeyPasses(char32_t character);
 // whole, and a cut never splits one.
 std::string AdmittedInput(std::string_view kept, std::string_view added, bool digitsOnly, int typingLimit);
 
-// How many characters a UTF-8 text holds; and its first `count` characters. A byte that begins no character
-// (in text that is not UTF-8) counts as one.
-std::size_t CharacterCount(std::string_view text);
-std::string_view FirstCharacters(std::string_view text, std::size_t count);
-
 // A text of the user's as a hint shows it, short enough for the hint to be read whole: its first 16 characters,
 // then "…" when there are more; QuotedInHint puts that in double quotes.
 std::string ShortenedInHint(std::string_view text);

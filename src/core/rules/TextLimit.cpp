@@ -6,6 +6,12 @@ namespace tellurim {
 
 namespace {
 
+// A UTF-8 character begins at every byte that does not continue one.
+bool BeginsCharacter(char byte)
+{
+    return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+}
+
 bool IsHighSurrogate(char16_t unit)
 {
     return unit >= 0xD800 && unit <= 0xDBFF;
@@ -49,6 +55,19 @@ std::size_t UnitsBeyondLimit(std::u16string_view text, std::size_t end, std::siz
     for (std::size_t excess = count - limit; excess > 0 && from > 0; --excess)
         from -= from >= 2 && IsLowSurrogate(text[from - 1]) && IsHighSurrogate(text[from - 2]) ? 2 : 1;
     return end - from;
+}
+
+std::size_t CharacterCount(std::string_view text)
+{
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), BeginsCharacter));
+}
+
+std::string_view FirstCharacters(std::string_view text, std::size_t count)
+{
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (BeginsCharacter(text[i]) && count-- == 0)
+            return text.substr(0, i);
+    return text;
 }
 
 } // namespace tellurim

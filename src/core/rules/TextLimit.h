@@ -12,6 +12,11 @@ namespace tellurim {
 // The number of characters in `text`.
 std::size_t CharacterCount(std::u16string_view text);
 
+// The same for the core's UTF-8 texts: how many characters a text holds, and its first `count` characters. A byte
+// that begins no character (in text that is not UTF-8) counts as one.
+std::size_t CharacterCount(std::string_view text);
+std::string_view FirstCharacters(std::string_view text, std::size_t count);
+
 // How many units of `text` its first `characters` characters take: all of it when it has no more.
 std::size_t UnitsOfCharacters(std::u16string_view text, std::size_t characters);
 
