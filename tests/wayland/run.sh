@@ -116,7 +116,8 @@ def walk(node):
     return None
 print(walk(json.load(sys.stdin)) or "")'
 }
-# Waits until the window named $1 has the focus.
+# Waits until the window named $1 has the focus, and Qt has taken it: Qt makes a window active only after a
+# round trip to the compositor, and keys that come before are lost to its shortcuts and focus widget.
 expect_window() {
     local deadline=$((SECONDS + step_timeout)) seen=
     until seen=$(focused_window) && [ "$seen" = "$1" ]; do
@@ -125,6 +126,7 @@ expect_window() {
             || fail "waited $step_timeout s for the window \"$1\" to have the focus (it is on \"$seen\")"
         sleep 0.05
     done
+    sleep 0.5
 }
 
 # One virtual keyboard held for the whole run: each short wtype below adds and removes a keyboard of its own,
