@@ -65,36 +65,19 @@ public:
         , inches_(inches)
     { }
 
-    // The width of `text`, the field after `column` tabs of its line, in `format`.
-    double Of(std::string_view text, const CalendarDocument::Run& format, std::size_t column)
+    // The width of `text` in `format`.
+    double Of(std::string_view text, const CalendarDocument::Run& format)
     {
         if (IsNumber(text))
             return NumberWidth(text, format);
-        if (column >= columns_.size())
-            columns_.resize(column + 1);
-        std::vector<Known>& recent = columns_[column];
-        for (const Known& known : recent)
-            if (known.field == Field{text, format.font, format.size})
-                return known.width;
         const Field field{text, format.font, format.size};
         auto found = widths_.find(field);
         if (found == widths_.end())
             found = widths_.emplace(field, Measure(text, format)).first;
-        if (recent.size() < RecentPerColumn)
-            recent.push_back(Known{field, found->second});
         return found->second;
     }
 
 private:
-    struct Known
-    {
-        Field field;
-        double width;
-    };
-    // The texts a column of a calendar holds are few (the phase symbols, the weekdays): the first of them
-    // are found in a short list of their own, without a hash.
-    static constexpr std::size_t RecentPerColumn = 16;
-
     struct Digits
     {
         std::uint32_t font;
@@ -132,7 +115,6 @@ private:
     const CalendarDocument& document_;
     const TextInches& inches_;
     std::unordered_map<Field, double, FieldHash> widths_;
-    std::vector<std::vector<Known>> columns_;
     std::vector<Digits> digits_;
 };
 
@@ -176,7 +158,6 @@ double WidestDayLine(const CalendarDocument& document, const TextInches& inches)
         }
         if (tabs >= tabsBefore) { // a day line: laid out as LineEnd lays it out, in the formats of its text
             double at = 0.0;
-            std::size_t column = 0;
             for (std::size_t field = line;;) {
                 while (run + 1 < runs.size() && runs[run + 1].begin <= field)
                     ++run;
@@ -185,12 +166,11 @@ double WidestDayLine(const CalendarDocument& document, const TextInches& inches)
                 while (end < lineEnd && end < runEnd && text[end] != '\t')
                     ++end;
                 if (end > field)
-                    at += widths.Of(text.substr(field, end - field), runs[run], column);
+                    at += widths.Of(text.substr(field, end - field), runs[run]);
                 if (end == lineEnd)
                     break;
                 if (text[end] == '\t') {
                     at = NextTabStop(stops, at);
-                    ++column;
                     ++end;
                 }
                 field = end; // after a tab, or where a run begins inside the field
