@@ -98,13 +98,13 @@ sway_ready() {
     kill -0 "$sway_pid" 2> /dev/null || fail "sway stopped at its start"
     display=$(find "$runtime" -maxdepth 1 -name 'wayland-*' -type s -printf '%f\n' 2> /dev/null | head -n 1)
     swaysock=$(find "$runtime" -maxdepth 1 -name 'sway-ipc.*.sock' -type s -print 2> /dev/null | head -n 1)
-    [ -n "$display" ] && [ -n "$swaysock" ] && client swaymsg -t get_version > /dev/null 2>&1
+    [ -n "$display" ] && [ -n "$swaysock" ] && client timeout 5 swaymsg -t get_version > /dev/null 2>&1
 }
 wait_for "sway to start" sway_ready
 
 # The name of the focused window, empty when none has the focus.
 focused_window() {
-    client swaymsg -r -t get_tree | python3 -c '
+    client timeout 5 swaymsg -r -t get_tree | python3 2> /dev/null -c '
 import json, sys
 def walk(node):
     if node.get("focused"):
