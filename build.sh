@@ -16,7 +16,9 @@ run | test | package) ;;
 esac
 
 packages=(cmake make g++ pkg-config libgtest-dev nlohmann-json3-dev qt6-base-dev libgl-dev libfontconfig-dev fonts-dejavu-core
-    fonts-liberation2 python3-fontforge librsvg2-bin)
+    fonts-liberation2 python3-fontforge librsvg2-bin qt6-wayland)
+# The Wayland test (tests/wayland/run.sh): a headless compositor, a virtual keyboard and the clipboard's tools.
+[ "$mode" != test ] || packages+=(sway wtype wl-clipboard)
 # CPack finds the package's dependencies with dpkg-shlibdeps, and the program among the files with file.
 [ "$mode" != package ] || packages+=(dpkg-dev file)
 scripts/install-missing.sh "${packages[@]}"

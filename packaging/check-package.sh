@@ -47,7 +47,8 @@ field() { dpkg-deb -f "$deb" "$1"; }
     [ -n "$(field Maintainer)" ] && [ -n "$(field Homepage)" ] && [ -n "$(field Description)" ] ||
     fail "control fields: $(dpkg-deb -f "$deb")"
 field Depends | grep -q 'libqt6widgets6 (>=' || fail "Depends without the Qt libraries dpkg-shlibdeps finds: $(field Depends)"
-pass "control: $name $version, section misc, Depends $(field Depends)"
+[ "$(field Recommends)" = qt6-wayland ] || fail "Recommends is \"$(field Recommends)\", not Qt's wayland plugin qt6-wayland"
+pass "control: $name $version, section misc, Depends $(field Depends), Recommends $(field Recommends)"
 
 installed_font=usr/share/fonts/truetype/tellurim/MoonPhases.ttf
 expected_files="usr/bin/$name

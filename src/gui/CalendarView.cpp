@@ -112,6 +112,7 @@ void CalendarView::SetDocument(const CalendarDocument* document, double dotsPerI
         for (double inches : document_->TabStops())
             tabs.append(QTextOption::Tab(inches * dotsPerInch, QTextOption::LeftTab));
     option_.setTabs(tabs);
+    option_.setTabStopDistance(0.5 * dotsPerInch); // beyond the last stop, as on paper: the RTF's \deftab720
     anchor_ = cursor_ = Position{};
     columnX_ = -1;
     MeasureLines();

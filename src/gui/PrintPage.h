@@ -4,6 +4,7 @@
 
 #include <QLocale>
 
+#include <string>
 #include <string_view>
 
 namespace tellurim {
@@ -17,8 +18,8 @@ class PrintPage
 public:
     // Letter where the locale measures in inches (US customary units), A4 elsewhere.
     static Paper LocalePaper(const QLocale& locale = QLocale::system());
-    // The width of a text in the document's font (Arial) at its 18 points, in inches.
-    static double ArialInches(std::string_view text);
+    // The width of a text in a font at a size in points, in inches, as it prints.
+    static double Inches(std::string_view text, const std::string& fontName, double points);
     // The page set-up for the document on the paper of the locale.
     static PageSetup For(const CalendarDocument& document, const QLocale& locale = QLocale::system());
 };

@@ -104,9 +104,10 @@ void PageSetupOnly(benchmark::State& bench)
     CalendarDocument document;
     GenerateCalendar(document, y.definition, y.state, nullptr);
     for (auto _ : bench) {
-        PageSetup page = ChoosePageSetup(Paper::A4, WidestDayLine(document, [](std::string_view text) {
-                                             return 0.14 * static_cast<double>(text.size());
-                                         }));
+        PageSetup page
+            = ChoosePageSetup(Paper::A4, WidestDayLine(document, [](std::string_view text, const std::string&, double) {
+                                  return 0.14 * static_cast<double>(text.size());
+                              }));
         benchmark::DoNotOptimize(page);
     }
 }

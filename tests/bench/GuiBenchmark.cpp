@@ -2,6 +2,7 @@
 #include "app/KeepFreedMemory.h"
 #include "core/generator/GenerateCalendar.h"
 #include "gui/CalendarView.h"
+#include "gui/PrintPage.h"
 #include "gui/Tellurim.h"
 #include "gui/WindowLook.h"
 #include "gui/frmDisplayCalendar.h"
@@ -108,6 +109,19 @@ void CopyToClipboard(benchmark::State& bench)
     bench.counters["peak_rss_MB"] = PeakResidentMegabytes();
 }
 
+// What a paste of the largest year waits for beyond its RTF: the page set-up, every day line laid out in the
+// fonts' own metrics.
+void PageSetupOfLargestYear(benchmark::State& bench)
+{
+    Largest y = LargestYear();
+    CalendarDocument document;
+    GenerateCalendar(document, y.definition, y.state, nullptr);
+    for (auto _ : bench) {
+        PageSetup page = PrintPage::For(document);
+        benchmark::DoNotOptimize(page);
+    }
+}
+
 void SetupWindowAppears(benchmark::State& bench)
 {
     for (auto _ : bench) {
@@ -124,6 +138,7 @@ void SetupWindowAppears(benchmark::State& bench)
 BENCHMARK(LastPromptToCalendarShown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(ViewShowsLargestYear)->Unit(benchmark::kMillisecond);
 BENCHMARK(CopyToClipboard)->Unit(benchmark::kMillisecond);
+BENCHMARK(PageSetupOfLargestYear)->Unit(benchmark::kMillisecond);
 BENCHMARK(SetupWindowAppears)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

@@ -1,5 +1,6 @@
 #include "core/generator/PageSetup.h"
 #include "core/generator/CalendarDocument.h"
+#include "core/generator/GenerateCalendar.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,16 @@ namespace {
 double TenthPerByte(std::string_view text)
 {
     return 0.1 * static_cast<double>(text.size());
+}
+
+// A width for each text that no font gives: digits of unlike widths (109 outgrows the day of the month's
+// 0.4 in, 100 does not), and a tenth of an inch for anything else.
+double UnevenDigits(std::string_view text)
+{
+    double width = 0;
+    for (char c : text)
+        width += c >= '0' && c <= '9' ? 0.105 + 0.01 * (c - '0') : 0.1;
+    return width;
 }
 
 } // namespace
@@ -51,56 +62,135 @@ TEST(PageSetup, PortraitThenNarrowerMarginsThenLandscape)
     }
 }
 
-TEST(PageSetup, DayLineTailLaidOutOverTheTabStops)
+TEST(PageSetup, LinesLaidOutOverTheTabStopsAsAWordProcessorDoes)
 {
-    // The day-of-the-year layout with one moon: the weekday at 1.6 in, the notes' stop at 3.2 in.
+    // The day-of-the-year layout with one moon: the day of the month at 0.6 in, the moon at 1.0 in, the
+    // weekday at 1.6 in, the notes' stop at 3.2 in; beyond it the default stops every half inch.
     const std::vector<double> stops{0.6, 1.0, 1.6, 3.2};
     struct Case
     {
-        const char* tail;
+        const char* line;
         double end;
     };
     const Case cases[] = {
-        {"Monday", 1.6 + 0.6},
-        {"Monday\tFirst Day Of Winter", 3.2 + 1.9},
-        {"A weekday of sixteen\tX", 4.0 + 0.1}, // ends at 3.6, beyond the last stop: the next half inch
-        {"Sixteen bytes...\tX", 3.5 + 0.1}, // ends right on the last stop: the next one beyond it
-        {"Mo\tA\tB", 3.5 + 0.1}, // two notes: the second at the half inch after the first
-        {"", 1.6},
+        {"1\t1\tA\tMonday", 1.6 + 0.6},
+        {"1\t1\tA\tMonday\tFirst Day Of Winter", 3.2 + 1.9},
+        {"100\t100\tA\tMonday", 1.6 + 0.6}, // 0.3 in numbers: room enough
+        // A day of the month wider than its room ends beyond the moon's stop: everything moves one stop on, the
+        // weekday to the notes' stop, the note to the next half inch.
+        {"100\t10000\tA\tMonday", 3.2 + 0.6},
+        {"100\t10000\tA\tMonday\tFirst Day Of Spring", 4.0 + 1.9},
+        {"1000000\t1\tA\tMonday", 3.2 + 0.6}, // a day of the year wider than 0.6 in
+        {"1\t1\tWide symbol\tMonday", 3.2 + 0.6}, // a symbol wider than its room
+        {"1\t1\tA\tA weekday of sixteen\tX", 4.0 + 0.1}, // the weekday past the last stop: the next half inch
+        {"1\t1\tA\tSixteen bytes...\tX", 3.5 + 0.1}, // ends right on the last stop: the next one beyond it
+        {"1\t1\tA\tMo\tA\tB", 3.5 + 0.1}, // two notes: the second at the half inch after the first
+        {"\t\t", 1.0},
+        {"", 0.0},
     };
     for (const Case& c : cases)
-        EXPECT_NEAR(DayLineTailEnd(stops, c.tail, TenthPerByte), c.end, 1e-9) << c.tail;
+        EXPECT_NEAR(LineEnd(stops, c.line, TenthPerByte), c.end, 1e-9) << c.line;
     EXPECT_DOUBLE_EQ(NextTabStop(stops, 0.0), 0.6);
     EXPECT_DOUBLE_EQ(NextTabStop(stops, 0.6), 1.0);
     EXPECT_DOUBLE_EQ(NextTabStop(stops, 3.2), 3.5);
     EXPECT_DOUBLE_EQ(NextTabStop(stops, 7.49), 7.5);
+    EXPECT_NEAR(LineEnd({}, "1\tMonday", TenthPerByte), 0.5 + 0.6, 1e-9) << "no stops: the default ones";
 }
 
-TEST(PageSetup, WidestDayLineOfADocumentMeasuresEachTailOnce)
+TEST(PageSetup, WidestDayLineOfADocumentInItsFontsMeasuresEachTextOnce)
 {
     CalendarDocument document;
     document.SetTabStops({0.6, 1.0, 1.6, 3.2});
     document.AppendText("A year name far wider than any day line of this calendar\r\n"); // no tabs: not a day line
     document.AppendText("January\r\n");
-    for (int week = 0; week < 50; ++week) {
-        document.AppendText("1\t1\t");
+    auto dayLine = [&](const std::string& numbers, const std::string& tail) {
+        document.AppendText(numbers);
         document.SetFontName("Moon Phases");
         document.AppendText("@\t");
         document.SetFontName("Arial");
-        document.AppendText(week == 7 ? "Monday\tFirst Day Of Winter\r\n" : "Monday\r\n");
-        document.AppendText("2\t2\t@\tWednesday\r\n");
+        document.AppendText(tail + "\r\n");
+    };
+    for (int week = 0; week < 50; ++week) {
+        dayLine("1\t1\t", week == 7 ? "Monday\tFirst Day Of Winter" : "Monday");
+        dayLine("2\t2\t", "Wednesday");
     }
+    dayLine("100\t100\t", "Monday"); // the moon letter measures 0.2 in: 1.0 + 0.2 is within its room
+    dayLine("100\t10000\t", "Monday\tFirst Day Of Spring"); // moved one stop on by the day of the month
+    // "11" kerns by 0.05 in: 1111 measures 0.25 in, not 0.4 in, and stays in its room.
+    dayLine("1111\t1111\t", "Monday\tFirst Day Of Summer!!!");
     document.AppendText("3\t3"); // too few tabs, and no line end
     std::vector<std::string> measured;
-    const double widest = WidestDayLine(document, [&](std::string_view text) {
-        measured.emplace_back(text);
-        return TenthPerByte(text);
+    int digitTexts = 0;
+    const double widest = WidestDayLine(document, [&](std::string_view text, const std::string& font, double points) {
+        EXPECT_EQ(points, 18.0);
+        if (text.find_first_not_of("0123456789") == std::string_view::npos) {
+            ++digitTexts;
+            EXPECT_LE(text.size(), 2u) << "a number is measured by its digits and their pairs";
+            EXPECT_EQ(font, "Arial");
+        } else {
+            measured.push_back(font + ": " + std::string(text));
+        }
+        return (font == "Moon Phases" ? 0.2 : 0.1) * static_cast<double>(text.size()) - (text == "11" ? 0.05 : 0.0);
     });
-    EXPECT_NEAR(widest, 3.2 + 1.9, 1e-9);
-    EXPECT_EQ(measured, (std::vector<std::string>{"Monday", "Wednesday", "Monday", "First Day Of Winter"}));
+    EXPECT_NEAR(widest, 4.0 + 1.9, 1e-9) << "the kerned 1111 line ends at 3.2 + 2.2";
+    EXPECT_EQ(digitTexts, 10 + 100);
+    EXPECT_EQ(
+        measured,
+        (std::vector<std::string>{"Moon Phases: @", "Arial: Monday", "Arial: Wednesday", "Arial: First Day Of Winter",
+                                  "Arial: First Day Of Spring", "Arial: First Day Of Summer!!!"}));
 
     CalendarDocument plain;
     plain.SetTabStops({0.6, 2.2});
     plain.AppendText("1\tMonday\r\n2\tWednesday\r\n");
-    EXPECT_NEAR(WidestDayLine(plain, TenthPerByte), 0.6 + 0.9, 1e-9) << "no moons: the weekday at the first stop";
+    const auto tenthPerByte = [](std::string_view text, const std::string&, double) { return TenthPerByte(text); };
+    EXPECT_NEAR(WidestDayLine(plain, tenthPerByte), 0.6 + 0.9, 1e-9) << "no moons: the weekday at the first stop";
+    EXPECT_EQ(WidestDayLine(CalendarDocument(), tenthPerByte), 0.0);
+}
+
+TEST(PageSetup, WidestDayLineIsTheWidestOfTheDayLinesEachLaidOut)
+{
+    // Generated calendars, each day line laid out by LineEnd one by one as the plain reference: months of 120
+    // days with and without the day of the year (some day numbers beyond their columns), a season from day 109
+    // (one of them), every number of moons in both forms of the symbols.
+    for (int moons = 0; moons <= 10; ++moons)
+        for (bool phaseFont : {false, true})
+            for (bool dayOfTheYear : {false, true}) {
+                CalendarDefinition definition;
+                definition.DayOfTheYear = dayOfTheYear;
+                definition.ckb_moon_phases = phaseFont;
+                definition.EnterNumbers[DaysPerMonthField] = "120";
+                definition.List1[MonthNames].resize(3);
+                definition.SeasonDay = "109";
+                definition.List1[MoonNames].clear();
+                Module1 state;
+                NameLists lists;
+                ApplySetupDefaults(state, lists);
+                state.MonthCount = 3;
+                for (int month = 1; month <= 3; ++month)
+                    state.DaysInMonth[month] = 120;
+                for (int i = 1; i <= moons; ++i) {
+                    definition.List1[MoonNames].push_back("Moon " + std::to_string(i));
+                    ApplyMoonDefaults(state, i);
+                    state.Moons[i].DaysBetweenFull = static_cast<std::int16_t>(20 + 3 * i);
+                }
+                CalendarDocument document;
+                GenerateCalendar(document, definition, state, nullptr);
+
+                const std::vector<double>& stops = document.TabStops();
+                const std::string_view text = document.Text();
+                double widest = 0;
+                for (std::size_t start = 0, end; (end = text.find("\r\n", start)) != std::string_view::npos;
+                     start = end + 2) {
+                    const std::string_view line = text.substr(start, end - start);
+                    if (static_cast<std::size_t>(std::count(line.begin(), line.end(), '\t')) + 1 >= stops.size())
+                        widest = std::max(widest, LineEnd(stops, line, UnevenDigits));
+                }
+                SCOPED_TRACE(std::to_string(moons) + " moons" + (phaseFont ? ", phase font" : "")
+                             + (dayOfTheYear ? ", day of the year" : ""));
+                EXPECT_NEAR(
+                    WidestDayLine(document,
+                                  [](std::string_view t, const std::string&, double) { return UnevenDigits(t); }),
+                    widest, 1e-9);
+                EXPECT_GT(widest, stops.back()) << "the season notes reach past the last stop";
+            }
 }

@@ -229,6 +229,33 @@ TEST_F(ViewFixture, PaintsTheSymbolsAtTheirTabStops)
     EXPECT_EQ(inkInMargin, 0);
 }
 
+TEST_F(ViewFixture, TextBeyondTheLastStopMovesOnInHalfInchesAsOnPaper)
+{
+    // Past the last stop (2.8 in) a tab moves on to the next half inch, as the copy's RTF says (its default
+    // tab): the "." at 2.8 in ends before 2.9 in, so "Winter" begins at 3.0 in.
+    CalendarDocument beyond;
+    beyond.SetTabStops({0.6, 1.2, 2.8});
+    beyond.SetFontSize(18);
+    beyond.AppendText("1\t@\tMo\t.\tWinter\r\n");
+    view.SetDocument(&beyond, dpi);
+    const QImage shown = view.viewport()->grab().toImage().convertToFormat(QImage::Format_Grayscale8);
+    const QPoint middle = At(0, 0);
+    int winter = -1;
+    for (int x = 4 + static_cast<int>(2.9 * dpi); x < shown.width() && winter < 0; ++x)
+        for (int y = middle.y() - view.LineHeight() / 2; y < middle.y() + view.LineHeight() / 2; ++y)
+            if (shown.pixelColor(x, y).value() < 128) {
+                winter = x;
+                break;
+            }
+    EXPECT_GE(winter, 4 + static_cast<int>(3.0 * dpi));
+    EXPECT_LE(winter, 4 + static_cast<int>(3.0 * dpi) + 4);
+
+    // A double click just after 3.0 in takes the word that begins there.
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, At(0, 3.0 * dpi + 10));
+    EXPECT_EQ(view.SelectedText(), QStringLiteral("Winter"));
+    view.SetDocument(&document, dpi);
+}
+
 TEST_F(ViewFixture, ScrollsByKeysWheelAndScrollBar)
 {
     QScrollBar* bar = view.verticalScrollBar();

@@ -2,8 +2,9 @@
 // field of a setup window, from a JSON file. Built with the tests only.
 //
 // The RTF carries a page set-up for A4 paper, or Letter with --paper letter. The window measures the day
-// lines with the font's own metrics; without a toolkit, this tool measures them with the advance widths of
-// Arial (the same as those of Liberation Sans) for printable ASCII, and 1 em for any other character.
+// lines with the fonts' own metrics; without a toolkit, this tool measures them with the advance widths of
+// Arial (the same as those of Liberation Sans) for printable ASCII, and 1 em for any other character; in
+// "Moon Phases" (font/make_moon_phases_font.py) with a phase letter's advance, a space's, or 1 em.
 #include "support/DefinitionJson.h"
 
 #include "core/generator/GenerateCalendar.h"
@@ -25,18 +26,27 @@ constexpr int ArialWidths[95] = {
     455,  1706, 1139, 1139, 1139, 1139, 682,  1024, 569,  1139, 1024, 1479, 1024, 1024, 1024, 684,  532,  684,  1196,
 };
 
-// The width of a text in Arial at the calendar's 18 points, in inches.
-double ArialInches(std::string_view text)
+// The advances of the "Moon Phases" font, in 1/2048 em: its phase letters and its space.
+constexpr int MoonPhaseWidth = 1658;
+constexpr int MoonSpaceWidth = 569;
+
+// The width of a text in its font (Arial, or "Moon Phases") at `points`, in inches.
+double FontInches(std::string_view text, const std::string& fontName, double points)
 {
+    const bool moonPhases = fontName == "Moon Phases";
     long units = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x20 && c < 0x7F)
+        if (moonPhases && c == ' ')
+            units += MoonSpaceWidth;
+        else if (moonPhases && c > 0x20 && c < 0x7F)
+            units += MoonPhaseWidth;
+        else if (c >= 0x20 && c < 0x7F)
             units += ArialWidths[c - 0x20];
         else if (c < 0x80 || c >= 0xC0)
             units += 2048; // a control character or the first byte of any other character: 1 em
     }
-    return static_cast<double>(units) / 2048.0 * (18.0 / 72.0);
+    return static_cast<double>(units) / 2048.0 * (points / 72.0);
 }
 
 } // namespace
@@ -65,7 +75,7 @@ int main(int argc, char** argv)
                 std::cerr << "calendar-render: " << *refusal << "\n";
                 return 2;
             }
-            std::cout << document.ToRtf(ChoosePageSetup(paper, WidestDayLine(document, ArialInches)));
+            std::cout << document.ToRtf(ChoosePageSetup(paper, WidestDayLine(document, FontInches)));
             return 0;
         }
         if (verb == "complete") {

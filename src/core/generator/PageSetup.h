@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -28,19 +29,23 @@ struct PageSetup
     bool landscape = false;
 };
 
+// Measures a text in a font (its name) at a size in points, in inches.
+using TextInches = std::function<double(std::string_view text, const std::string& fontName, double points)>;
+
 // Where a tab moves the text that ends `at` inches from the margin: to the first of the stops beyond it,
 // past the last stop to the next default stop (every half inch, the RTF header's \deftab720).
 double NextTabStop(const std::vector<double>& stops, double at);
 
-// How far the tail of a day line reaches, in inches: the weekday (after the next-to-last tab stop's tab)
-// and each text after a further tab (the season notes), laid out as a word processor lays out tabs.
-// `inches` measures a text in the document's font and size.
-double DayLineTailEnd(const std::vector<double>& stops, std::string_view tail,
-                      const std::function<double(std::string_view)>& inches);
+// How far a line in one font reaches, in inches, laid out as a word processor lays out tabs: each text
+// where the one before it ends, each tab on to the next stop beyond that, so that a text wider than the
+// room before its stop takes the rest of the line one stop further. `inches` measures a text.
+double LineEnd(const std::vector<double>& stops, std::string_view line,
+               const std::function<double(std::string_view)>& inches);
 
-// The widest day line of the document, in inches: the tail of each line that has a tab for each stop but the
-// last, each distinct tail measured once.
-double WidestDayLine(const CalendarDocument& document, const std::function<double(std::string_view)>& inches);
+// The widest day line of the document, in inches: each line that has a tab for each stop but the last,
+// laid out from the margin like LineEnd in the fonts and sizes of its text: each distinct text between two
+// tabs measured once, a number by its digits and each pair of them.
+double WidestDayLine(const CalendarDocument& document, const TextInches& inches);
 
 // The page on which a line `widestLine` inches wide prints unwrapped: portrait with margins of 1 inch,
 // narrowed in steps of 0.1 inch down to 0.5 inch; then landscape the same way; when even that is too
