@@ -108,8 +108,9 @@ TEST(PrintPage, EveryDayLineWholeWhereDayNumbersOutgrowTheirColumns)
                 const double withNotes = WidestDayLine(document, PrintPage::Inches);
                 const double weekdays = WidestDayLine(DefaultCalendar(moons, longMonths, false), PrintPage::Inches);
                 EXPECT_LE(weekdays, textWidth);
-                if (moons <= 5)
+                if (moons <= 5) {
                     EXPECT_LE(withNotes, textWidth);
+                }
                 if (longMonths) {
                     EXPECT_GT(weekdays, document.TabStops().back()) << "the weekday moved on to the notes' stop";
                 }
