@@ -27,6 +27,7 @@ frmText::frmText(Module1& state, QWidget* parent)
 
     DrawText = new QLineEdit(this);
     DrawText->setObjectName(QStringLiteral("DrawText"));
+    DrawText->setAccessibleName(QStringLiteral("Name"));
     DrawText->setMaxLength(NameLength);
     DrawText->setGeometry(TwipsRect(45, 45, 4950, 375));
 
