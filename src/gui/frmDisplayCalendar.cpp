@@ -41,6 +41,7 @@ frmDisplayCalendar::frmDisplayCalendar(Module1& state, const CalendarDefinition&
     // Paints the lines it shows straight from the document, so that the largest year opens at once.
     Calendar = new CalendarView(this);
     Calendar->setObjectName(QStringLiteral("Calendar"));
+    Calendar->setAccessibleName(QStringLiteral("Calendar"));
     Calendar->setGeometry(TwipsRect(120, 120, 9360, 5535));
 
     hint_ = new HintLine(this);
@@ -65,6 +66,7 @@ void frmDisplayCalendar::Form_Load(const CalendarDefinition& definition, MoonPro
         };
     }
     GenerateCalendar(*document_, definition, state_, prompt);
+    Calendar->SetPhaseLayout(PhaseLayoutOf(definition));
     Calendar->SetDocument(document_.get(), look::LogicalDpi());
 }
 
