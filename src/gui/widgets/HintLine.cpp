@@ -1,6 +1,7 @@
 #include "gui/widgets/HintLine.h"
 
 #include <QAccessibleWidget>
+#include <QApplication>
 
 namespace tellurim {
 
@@ -44,25 +45,29 @@ void HintLine::SetSentence(const QString& sentence)
 {
     if (sentence == text())
         return;
-    Undescribe();
-    // Hidden and shown again, so that a screen reader hears a new sentence even when one was shown before.
-    hide();
+    const bool appears = text().isEmpty();
     setText(sentence);
-    if (sentence.isEmpty())
-        return;
     QAccessibleEvent named(this, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&named);
-    show();
+    if (sentence.isEmpty()) {
+        Undescribe();
+        hide();
+        return;
+    }
+    // The control with the focus: when a rule ran because the focus moved on, the one the reader announces next.
+    Describe(QApplication::focusWidget());
+    if (appears)
+        show();
 }
 
-void HintLine::Describe(QWidget* field)
+void HintLine::Describe(QWidget* control)
 {
     Undescribe();
-    if (text().isEmpty() || !field)
+    if (text().isEmpty() || !control)
         return;
-    described_ = field;
-    ownDescription_ = field->accessibleDescription();
-    field->setAccessibleDescription(ownDescription_.isEmpty() ? text() : text() + QLatin1Char(' ') + ownDescription_);
+    described_ = control;
+    ownDescription_ = control->accessibleDescription();
+    control->setAccessibleDescription(ownDescription_.isEmpty() ? text() : text() + QLatin1Char(' ') + ownDescription_);
 }
 
 void HintLine::Undescribe()
