@@ -19,6 +19,8 @@ packages=(cmake make g++ pkg-config libgtest-dev nlohmann-json3-dev qt6-base-dev
     fonts-liberation2 python3-fontforge librsvg2-bin)
 # CPack finds the package's dependencies with dpkg-shlibdeps, and the program among the files with file.
 [ "$mode" != package ] || packages+=(dpkg-dev file)
+# The run of the program through the accessibility bus (tests/gui/atspi), which CI makes after the tests.
+[ "$mode" != test ] || packages+=(at-spi2-core python3-pyatspi gir1.2-atspi-2.0 dbus-x11 dbus-daemon libglib2.0-bin xvfb openbox)
 scripts/install-missing.sh "${packages[@]}"
 
 build_dir=${TELLURIM_BUILD_DIR:-build}
