@@ -110,8 +110,11 @@ void Tellurim::BuildControls()
         list->setFont(look::FieldFont());
         list->setSelectionMode(QAbstractItemView::SingleSelection);
         list->setGeometry(TwipsRect(listLeft[i], 3240, 1335, 1860));
-        // A clear frame while the list has the focus.
-        list->setStyleSheet(QStringLiteral("QListWidget:focus { border: 2px solid palette(highlight); }"));
+        // A clear frame while the list has the focus: the style's thin outline, thickened in the highlight colour.
+        // Both frames are two pixels wide, so the list's contents stay where they are.
+        list->setStyleSheet(QStringLiteral(
+            "QListWidget { border: 1px solid palette(mid); padding: 1px; background-color: palette(base); }"
+            "QListWidget:focus { border: 2px solid palette(highlight); padding: 0px; }"));
         List1[static_cast<std::size_t>(i)] = list;
     }
 

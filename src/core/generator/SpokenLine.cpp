@@ -119,32 +119,32 @@ SpokenLine::SpokenLine(std::string_view shown, const PhaseLayout& layout)
     }
     text_ += shown.substr(copied);
     length_ += Utf16Length(shown.substr(copied));
+    shownLength_ = Utf16Length(shown);
+}
+
+int SpokenLine::Map(int place, Side from, Side to, int toLength) const
+{
+    int shift = 0;
+    for (const Name& name : names_) {
+        if (place < name.*from.begin)
+            break;
+        if (place < name.*from.begin + name.*from.length)
+            return name.*to.begin;
+        shift = name.*to.begin + name.*to.length - (name.*from.begin + name.*from.length);
+    }
+    return std::clamp(place + shift, 0, toLength);
 }
 
 int SpokenLine::ToSpoken(int shownColumn) const
 {
-    int shift = 0;
-    for (const Name& name : names_) {
-        if (shownColumn < name.shownBegin)
-            break;
-        if (shownColumn < name.shownBegin + name.shownLength)
-            return name.spokenBegin;
-        shift = name.spokenBegin + name.spokenLength - (name.shownBegin + name.shownLength);
-    }
-    return std::clamp(shownColumn + shift, 0, length_);
+    return Map(shownColumn, {&Name::shownBegin, &Name::shownLength}, {&Name::spokenBegin, &Name::spokenLength},
+               length_);
 }
 
 int SpokenLine::ToShown(int spokenPlace) const
 {
-    int shift = 0;
-    for (const Name& name : names_) {
-        if (spokenPlace < name.spokenBegin)
-            break;
-        if (spokenPlace < name.spokenBegin + name.spokenLength)
-            return name.shownBegin;
-        shift = name.shownBegin + name.shownLength - (name.spokenBegin + name.spokenLength);
-    }
-    return std::max(0, std::min(spokenPlace, length_) + shift);
+    return Map(spokenPlace, {&Name::spokenBegin, &Name::spokenLength}, {&Name::shownBegin, &Name::shownLength},
+               shownLength_);
 }
 
 std::optional<std::pair<int, int>> SpokenLine::NameAround(int spokenPlace) const

@@ -45,9 +45,19 @@ private:
     {
         int shownBegin, shownLength, spokenBegin, spokenLength;
     };
+    // Where a name stands in the line as shown or as read.
+    struct Side
+    {
+        int Name::*begin;
+        int Name::*length;
+    };
+    // A place on one side as a place on the other; one within a name goes to the name's start there.
+    int Map(int place, Side from, Side to, int toLength) const;
+
     std::vector<Name> names_;
     std::string text_;
     int length_ = 0;
+    int shownLength_ = 0;
 };
 
 } // namespace tellurim
