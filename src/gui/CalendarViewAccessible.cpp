@@ -40,12 +40,10 @@ void CalendarViewAccessible::CaretMoved(CalendarView* view)
     const int cursor = self->OffsetOf(view->CursorPosition());
     const int anchor = self->OffsetOf(view->AnchorPosition());
     const bool hadSelection = self->reportedAnchor_ != self->reportedCursor_;
-    // A caret that moved within a phase symbol stays at its name, which the reader then reads again.
-    const bool moved = cursor != self->reportedCursor_ || view->CursorPosition() != self->reportedPosition_;
-    const bool selectionChanged = anchor != self->reportedAnchor_ || cursor != self->reportedCursor_;
+    const bool moved = cursor != self->reportedCursor_;
+    const bool selectionChanged = anchor != self->reportedAnchor_ || moved;
     self->reportedAnchor_ = anchor;
     self->reportedCursor_ = cursor;
-    self->reportedPosition_ = view->CursorPosition();
     if (moved) {
         QAccessibleTextCursorEvent event(view, cursor);
         QAccessible::updateAccessibility(&event);

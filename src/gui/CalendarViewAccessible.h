@@ -65,7 +65,6 @@ private:
     mutable unsigned lineStartsFor_ = 0; // the view's revision they were made for
     int reportedAnchor_ = -1;
     int reportedCursor_ = -1;
-    CalendarView::Position reportedPosition_{-1, -1};
 };
 
 } // namespace tellurim

@@ -84,15 +84,13 @@ TEST(SpokenLine, PlacesMapBetweenTheLineAsShownAndAsRead)
     const struct
     {
         int shown, spoken;
-    } places[] = {{0, 0}, {2, 2}, {3, 2}, {4, 2}, {5, 16}, {6, 17}, {12, 23}, {14, 25}, {15, 26}};
-    for (const auto& p : places) {
+    } places[] = {{0, 0}, {2, 2}, {3, 3}, {4, 4}, {5, 16}, {6, 17}, {12, 23}, {14, 25}, {15, 26}};
+    for (const auto& p : places) { // every caret place there and back again
         EXPECT_EQ(line.ToSpoken(p.shown), p.spoken) << "shown " << p.shown;
-        if (p.shown < 3 || p.shown > 4) { // outside the picture: there and back again
-            EXPECT_EQ(line.ToShown(p.spoken), p.shown) << "spoken " << p.spoken;
-        }
+        EXPECT_EQ(line.ToShown(p.spoken), p.shown) << "spoken " << p.spoken;
     }
-    for (int spoken = 2; spoken < 16; ++spoken) {
-        EXPECT_EQ(line.ToShown(spoken), 2) << "within the name, spoken " << spoken;
+    for (int spoken = 4; spoken < 16; ++spoken) {
+        EXPECT_EQ(line.ToShown(spoken), 4) << "within the name beyond the picture, spoken " << spoken;
         EXPECT_EQ(line.NameAround(spoken), std::make_pair(2, 16));
     }
     EXPECT_FALSE(line.NameAround(1));

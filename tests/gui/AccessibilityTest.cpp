@@ -131,11 +131,11 @@ TEST(CalendarAccessible, ReadsTheViewsLinesWithWordsForTheMoonsAndFollowsItsCare
     EXPECT_EQ(text->textAtOffset(day + 2, QAccessible::WordBoundary, &start, &end), QStringLiteral("full moon"));
     EXPECT_EQ(text->textAfterOffset(day + 2, QAccessible::CharBoundary, &start, &end), QStringLiteral("\t"));
     EXPECT_EQ(start, day + 11);
-    // The view's caret after the symbol is after the name; within the symbol, at the name.
+    // The view's caret after the symbol is after the name; within the symbol, within the name.
     view->SetSelection(CalendarView::Position{4, 5}, CalendarView::Position{4, 5});
     EXPECT_EQ(text->cursorPosition(), day + 11);
     view->SetSelection(CalendarView::Position{4, 3}, CalendarView::Position{4, 3});
-    EXPECT_EQ(text->cursorPosition(), day + 2);
+    EXPECT_EQ(text->cursorPosition(), day + 3);
     text->setSelection(0, day, day + 11);
     EXPECT_EQ(view->SelectedText(), QStringLiteral("1\t(+)"));
     view->SelectAll();

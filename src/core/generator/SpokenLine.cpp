@@ -47,22 +47,34 @@ struct Found
     int slot;
 };
 
+struct Key
+{
+    std::string text;
+    std::vector<Found> symbols;
+};
+
 // The phase key's line: the symbols from new moon through full moon to new moon again, blank between them; the
 // pictures have a blank at both ends as well.
-std::vector<Found> KeySymbols(std::string_view line, bool symbolFont)
+Key MakeKey(bool symbolFont)
 {
     constexpr int KeyOrder[] = {4, 5, 6, 7, 8, 1, 2, 3, 4};
-    std::vector<Found> found;
-    std::string key = symbolFont ? "" : " ";
+    Key key{symbolFont ? "" : " ", {}};
     for (const int slot : KeyOrder) {
-        if (!found.empty())
-            key += ' ';
-        found.push_back(Found{key.size(), Symbol(slot, symbolFont).size(), slot});
-        key += Symbol(slot, symbolFont);
+        if (!key.symbols.empty())
+            key.text += ' ';
+        key.symbols.push_back(Found{key.text.size(), Symbol(slot, symbolFont).size(), slot});
+        key.text += Symbol(slot, symbolFont);
     }
     if (!symbolFont)
-        key += ' ';
-    return line == key ? found : std::vector<Found>{};
+        key.text += ' ';
+    return key;
+}
+
+std::vector<Found> KeySymbols(std::string_view line, bool symbolFont)
+{
+    static const Key keys[2] = {MakeKey(false), MakeKey(true)};
+    const Key& key = keys[symbolFont ? 1 : 0];
+    return line == key.text ? key.symbols : std::vector<Found>{};
 }
 
 // A day line: its day numbers, then one symbol for each moon, each followed by a tab.
@@ -129,7 +141,7 @@ int SpokenLine::Map(int place, Side from, Side to, int toLength) const
         if (place < name.*from.begin)
             break;
         if (place < name.*from.begin + name.*from.length)
-            return name.*to.begin;
+            return name.*to.begin + std::min(place - name.*from.begin, name.*to.length - 1);
         shift = name.*to.begin + name.*to.length - (name.*from.begin + name.*from.length);
     }
     return std::clamp(place + shift, 0, toLength);

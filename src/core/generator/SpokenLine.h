@@ -24,8 +24,9 @@ PhaseLayout PhaseLayoutOf(const CalendarDefinition& definition);
 
 // One line of a calendar as a screen reader reads it: the phase symbols of the phase key and of a day line read
 // as the names of their phases, everything else as shown. Places in the line are counted in UTF-16 units, in
-// the line as shown (a caret's column) and in the line as read; a place inside a symbol or inside a name stands
-// for the symbol's start, so that going there and back keeps every place outside them.
+// the line as shown (a caret's column) and in the line as read. The k-th place within a symbol is the k-th within
+// its name, so that every caret place has a place of its own; a place within a name beyond the symbol's length
+// stands for the symbol's last place.
 class SpokenLine
 {
 public:
@@ -51,7 +52,7 @@ private:
         int Name::*begin;
         int Name::*length;
     };
-    // A place on one side as a place on the other; one within a name goes to the name's start there.
+    // A place on one side as a place on the other.
     int Map(int place, Side from, Side to, int toLength) const;
 
     std::vector<Name> names_;
