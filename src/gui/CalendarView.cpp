@@ -1,6 +1,7 @@
 #include "gui/CalendarView.h"
 
 #include "core/generator/Utf8.h"
+#include "gui/CalendarViewAccessible.h"
 #include "gui/RtfMimeData.h"
 
 #include <QApplication>
@@ -93,6 +94,7 @@ CalendarView::CalendarView(QWidget* parent)
     , layouts_(KeptLayouts)
 {
     setFocusPolicy(Qt::StrongFocus);
+    CalendarViewAccessible::Install();
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
     viewport()->setCursor(Qt::IBeamCursor);
@@ -105,6 +107,7 @@ CalendarView::~CalendarView() = default;
 void CalendarView::SetDocument(const CalendarDocument* document, double dotsPerInch)
 {
     document_ = document;
+    ++revision_;
     layouts_.clear();
     fonts_.clear();
     QList<QTextOption::Tab> tabs;
@@ -240,6 +243,14 @@ CalendarView::Extent CalendarView::LineBytes(int line) const
     const std::size_t end = line + 1 < LineCount() ? lineStarts_[static_cast<std::size_t>(line) + 1] - 2
                                                    : (document_ ? document_->Text().size() : 0);
     return Extent{begin, end};
+}
+
+std::string_view CalendarView::LineUtf8(int line) const
+{
+    if (!document_ || line < 0 || line >= LineCount())
+        return {};
+    const Extent bytes = LineBytes(line);
+    return document_->Text().substr(bytes.begin, bytes.end - bytes.begin);
 }
 
 QString CalendarView::LineText(int line) const
@@ -427,6 +438,27 @@ void CalendarView::MoveCursor(Position to, bool keepAnchor, bool keepColumnX)
     EnsureCursorVisible();
     RestartBlink();
     viewport()->update();
+    CalendarViewAccessible::CaretMoved(this);
+}
+
+void CalendarView::SetSelection(Position anchor, Position cursor)
+{
+    if (LineCount() == 0)
+        return;
+    anchor_ = Clamp(anchor);
+    MoveCursor(cursor, true);
+}
+
+QRect CalendarView::CharacterRect(Position p) const
+{
+    p = Clamp(p);
+    const QTextLine textLine = Layout(p.line)->lineAt(0);
+    const QPointF origin = TextOrigin();
+    const qreal x = textLine.cursorToX(p.column);
+    const qreal next = p.column < LineEnd(p.line).column ? textLine.cursorToX(p.column + 1) : x;
+    return QRectF(origin.x() + x, origin.y() + static_cast<qreal>(p.line) * lineHeight_, std::max<qreal>(next - x, 1),
+                  lineHeight_)
+        .toAlignedRect();
 }
 
 void CalendarView::EnsureCursorVisible()
@@ -558,6 +590,7 @@ void CalendarView::SelectAll()
     columnX_ = -1;
     EnsureCursorVisible();
     viewport()->update();
+    CalendarViewAccessible::CaretMoved(this);
 }
 
 std::size_t CalendarView::ByteOffset(Position p) const

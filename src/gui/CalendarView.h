@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/generator/CalendarDocument.h"
+#include "core/generator/SpokenLine.h"
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
@@ -11,6 +12,7 @@
 
 #include <cstddef>
 #include <map>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -59,7 +61,23 @@ public:
     int VisibleLineCount() const;
 
     Position CursorPosition() const { return cursor_; }
+    Position AnchorPosition() const { return anchor_; }
     bool HasSelection() const { return anchor_ != cursor_; }
+    // Selects from `anchor` to `cursor`, where the caret goes.
+    void SetSelection(Position anchor, Position cursor);
+
+    // For a screen reader: the line's UTF-8 text, where the phase symbols stand in it, a count that changes with
+    // the document and the layout, the box of the character at a place, and the place at a point of the viewport.
+    std::string_view LineUtf8(int line) const;
+    const PhaseLayout& Phases() const { return phases_; }
+    void SetPhaseLayout(const PhaseLayout& layout)
+    {
+        phases_ = layout;
+        ++revision_;
+    }
+    unsigned Revision() const { return revision_; }
+    QRect CharacterRect(Position p) const;
+    Position PositionAt(QPoint viewportPoint) const;
     // The selected text, lines joined by "\n".
     QString SelectedText() const;
     // The stretch of the document's text that the selection covers, as byte offsets: its first and its end.
@@ -96,7 +114,6 @@ private:
     void UpdateScrollBars();
 
     QPointF TextOrigin() const; // where line 0 starts, in viewport coordinates
-    Position PositionAt(QPoint viewportPoint) const;
     Position Clamp(Position p) const;
     Position Step(Position from, bool forward, QTextLayout::CursorMode mode) const;
     Position LineEnd(int line) const { return Position{line, static_cast<int>(Layout(line)->text().size())}; }
@@ -108,6 +125,8 @@ private:
     void RestartBlink();
 
     const CalendarDocument* document_ = nullptr;
+    unsigned revision_ = 0;
+    PhaseLayout phases_;
     std::vector<std::size_t> lineStarts_;
     QTextOption option_;
     int lineHeight_ = 0;

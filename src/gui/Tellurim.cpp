@@ -4,6 +4,7 @@
 #include "gui/frmDisplayCalendar.h"
 #include "gui/frmText.h"
 #include "gui/widgets/FieldEdit.h"
+#include "gui/widgets/HintLine.h"
 #include "gui/widgets/MonthDayPair.h"
 
 #include "core/rules/FieldRules.h"
@@ -13,6 +14,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace tellurim {
 
@@ -85,6 +88,20 @@ void Tellurim::BuildControls()
     SeasonMonthDown = NewSpinButton("SeasonMonthDown", "-", 6795, 1890);
     SeasonDayUp = NewSpinButton("SeasonDayUp", "+", 8175, 1680);
     SeasonDayDown = NewSpinButton("SeasonDayDown", "-", 8175, 1890);
+    FirstWeekDayUp->setAccessibleName(QStringLiteral("Next weekday"));
+    FirstWeekDayDown->setAccessibleName(QStringLiteral("Previous weekday"));
+    NameSpinButtons({SeasonMonth, SeasonDay, SeasonMonthUp, SeasonMonthDown, SeasonDayUp, SeasonDayDown});
+
+    // What a change of a count does to its list, for a screen reader.
+    EnterNumbers[0]->setAccessibleDescription(
+        QStringLiteral("A new number of days per week renames the day names to Weekday 1, Weekday 2 and so on."));
+    EnterNumbers[1]->setAccessibleDescription(QStringLiteral(
+        "One month length, or a pattern of lengths that repeats; leaving the field sets out the months of the year "
+        "and renames the month names to Month 1, Month 2 and so on when they change."));
+    EnterNumbers[2]->setAccessibleDescription(
+        QStringLiteral("A new number of seasons renames the season names to Season 1, Season 2 and so on."));
+    EnterNumbers[3]->setAccessibleDescription(QStringLiteral("A new number of moons renames the moon names to Moon "
+                                                             "1, Moon 2 and so on, and resets every moon's data."));
 
     const int listLeft[4] = {120, 1800, 3600, 5520};
     for (int i = 0; i < 4; ++i) {
@@ -93,6 +110,11 @@ void Tellurim::BuildControls()
         list->setFont(look::FieldFont());
         list->setSelectionMode(QAbstractItemView::SingleSelection);
         list->setGeometry(TwipsRect(listLeft[i], 3240, 1335, 1860));
+        // A clear frame while the list has the focus: the style's thin outline, thickened in the highlight colour.
+        // Both frames are two pixels wide, so the list's contents stay where they are.
+        list->setStyleSheet(QStringLiteral(
+            "QListWidget { border: 1px solid palette(mid); padding: 1px; background-color: palette(base); }"
+            "QListWidget:focus { border: 2px solid palette(highlight); padding: 0px; }"));
         List1[static_cast<std::size_t>(i)] = list;
     }
 
@@ -119,8 +141,7 @@ void Tellurim::BuildControls()
     CompleteDaysPerMonth->setGeometry(TwipsRect(5850, 495, 870, 330));
     CompleteDaysPerMonth->hide();
 
-    hint_ = new QLabel(this);
-    hint_->setObjectName(QStringLiteral("hint"));
+    hint_ = new HintLine(this);
     hint_->setFont(look::FieldFont());
     hint_->setWordWrap(true);
     hint_->setStyleSheet(QStringLiteral("color: #6b1010;"));
@@ -128,7 +149,6 @@ void Tellurim::BuildControls()
     hint_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // Beside the check boxes and below the lists: tall enough for the longest hint to be read whole.
     hint_->setGeometry(TwipsRect(4545, 5250, 3765, 1995));
-    hint_->setAccessibleName(QStringLiteral("Hint"));
 }
 
 void Tellurim::BuildLabels()
@@ -150,9 +170,9 @@ void Tellurim::BuildLabels()
         {"Month Names", 1800, 2835, 1650, 375, false, nullptr},
         {"Season Names", 3525, 2835, 1785, 375, false, nullptr},
         {"Moon Names", 5445, 2835, 1560, 375, false, nullptr},
-        {"Day:", 6990, 1695, 600, 360, true, nullptr},
-        {"1st Season Begins Month:", 3045, 1695, 3150, 375, true, nullptr},
-        {"Year Begins On Weekday:", 2910, 900, 3150, 375, true, nullptr},
+        {"Day:", 6990, 1695, 600, 360, true, SeasonDay},
+        {"1st Season Begins Month:", 3045, 1695, 3150, 375, true, SeasonMonth},
+        {"Year Begins On Weekday:", 2910, 900, 3150, 375, true, FirstWeekDay},
     };
     for (int i = 0; i < 13; ++i) {
         const auto& place = labels[i];
@@ -165,6 +185,9 @@ void Tellurim::BuildLabels()
         label->lower(); // a caption wider than its box must not cover the fields
         Label1[static_cast<std::size_t>(i)] = label;
     }
+    // A list is named by its caption, which is no buddy of it.
+    for (std::size_t i = 0; i < 4; ++i)
+        List1[i]->setAccessibleName(Label1[6 + i]->text());
     std::vector<QWidget*> captions(Label1.begin(), Label1.end());
     captions.insert(captions.end(), {BlankBetweenWeeks, BlankBeforeMonth, DayOfTheYear, ckb_moon_phases, cbGenerate});
     look::FitCaptions(captions);
@@ -241,7 +264,7 @@ void Tellurim::ShowForm()
         if (row >= 0 && row < widget->count())
             widget->setCurrentRow(row);
     }
-    hint_->setText(Q(form_.Hint()));
+    hint_->SetSentence(Q(form_.Hint()));
 }
 
 void Tellurim::Act(const std::function<void(SetupForm&)>& operation)
@@ -260,11 +283,21 @@ CalendarDefinition Tellurim::Definition() const
 
 QString Tellurim::Hint() const
 {
-    return hint_->text();
+    return hint_->Sentence();
 }
 
 bool Tellurim::eventFilter(QObject* watched, QEvent* event)
 {
+    // A list that takes the focus with no entry current and selected makes its first one so, for F2 and Enter.
+    if (event->type() == QEvent::FocusIn) {
+        for (QListWidget* list : List1) {
+            if (watched != list || list->count() == 0)
+                continue;
+            const int row = std::max(list->currentRow(), 0);
+            if (list->currentRow() < 0 || !list->item(row)->isSelected())
+                list->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+        }
+    }
     // From the keyboard, F2 or Enter on a list entry renames it as a double-click does.
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
@@ -301,6 +334,7 @@ void Tellurim::GenerateClick()
     Act([&accepted](SetupForm& f) { accepted = f.Generate(); });
     if (!accepted) {
         FieldEdit* field = Field(form_.FocusAfterRefusal());
+        hint_->Describe(field); // heard with the field as it takes the focus
         field->setFocus(Qt::OtherFocusReason);
         field->selectAll();
         return;

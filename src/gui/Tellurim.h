@@ -20,6 +20,7 @@ class QPushButton;
 namespace tellurim {
 
 class FieldEdit;
+class HintLine;
 class frmText;
 
 // The setup window: the fields, options and name lists that define the year, and Generate. It owns a
@@ -90,7 +91,7 @@ private:
     QPushButton* cbGenerate = nullptr;
     QPushButton* CompleteDaysPerMonth = nullptr; // hidden; completes the month lengths as leaving the field does
     std::array<QLabel*, 13> Label1{};
-    QLabel* hint_ = nullptr;
+    HintLine* hint_ = nullptr;
     QPointer<frmText> nameDialog_;
 };
 

@@ -6,11 +6,11 @@
 #include "gui/RtfMimeData.h"
 #include "gui/WindowLook.h"
 #include "gui/frmInfo.h"
+#include "gui/widgets/HintLine.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
 
@@ -41,10 +41,10 @@ frmDisplayCalendar::frmDisplayCalendar(Module1& state, const CalendarDefinition&
     // Paints the lines it shows straight from the document, so that the largest year opens at once.
     Calendar = new CalendarView(this);
     Calendar->setObjectName(QStringLiteral("Calendar"));
+    Calendar->setAccessibleName(QStringLiteral("Calendar"));
     Calendar->setGeometry(TwipsRect(120, 120, 9360, 5535));
 
-    hint_ = new QLabel(this);
-    hint_->setObjectName(QStringLiteral("hint"));
+    hint_ = new HintLine(this);
     hint_->setFont(look::FieldFont());
     hint_->setStyleSheet(QStringLiteral("color: #6b1010;"));
     hint_->setGeometry(TwipsRect(2760, 5760, 6720, 435));
@@ -66,6 +66,7 @@ void frmDisplayCalendar::Form_Load(const CalendarDefinition& definition, MoonPro
         };
     }
     GenerateCalendar(*document_, definition, state_, prompt);
+    Calendar->SetPhaseLayout(PhaseLayoutOf(definition));
     Calendar->SetDocument(document_.get(), look::LogicalDpi());
 }
 
@@ -76,7 +77,7 @@ const QStringList& frmDisplayCalendar::RtfMimeTypes()
 
 QString frmDisplayCalendar::Hint() const
 {
-    return hint_->text();
+    return hint_->Sentence();
 }
 
 void frmDisplayCalendar::ToClipboardClick()
@@ -89,7 +90,8 @@ void frmDisplayCalendar::ToClipboardClick()
     }));
     const QMimeData* now = clipboard->mimeData();
     const bool taken = now && now->hasFormat(RtfMimeTypes().front());
-    hint_->setText(taken ? QString() : QStringLiteral("The clipboard did not take the calendar; please try again."));
+    hint_->SetSentence(taken ? QString()
+                             : QStringLiteral("The clipboard did not take the calendar; please try again."));
 }
 
 void frmDisplayCalendar::closeEvent(QCloseEvent* event)

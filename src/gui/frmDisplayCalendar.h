@@ -10,12 +10,12 @@
 
 #include <memory>
 
-class QLabel;
 class QPushButton;
 
 namespace tellurim {
 
 class CalendarView;
+class HintLine;
 
 // The calendar window: generates the calendar when it is created (asking for each moon's data), shows it
 // and copies its RTF to the clipboard. Closing it shows the setup window again and destroys it.
@@ -47,7 +47,7 @@ private:
     std::shared_ptr<CalendarDocument> document_ = std::make_shared<CalendarDocument>();
     CalendarView* Calendar = nullptr;
     QPushButton* ToClipboard = nullptr;
-    QLabel* hint_ = nullptr;
+    HintLine* hint_ = nullptr;
 };
 
 } // namespace tellurim

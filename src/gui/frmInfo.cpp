@@ -55,6 +55,10 @@ frmInfo::frmInfo(Module1& state, std::string daysPerYear, QWidget* parent)
     SeasonDay = newField("SeasonDay", TwipsRect(4035, 555, 570, 345), DigitFieldTypingLimit);
     SeasonDayUp = NewButton("SeasonDayUp", "+", TwipsRect(4605, 495, 180, 225));
     SeasonDayDown = NewButton("SeasonDayDown", "-", TwipsRect(4605, 705, 180, 225));
+    cycleLabel->setBuddy(DrawText);
+    monthLabel->setBuddy(SeasonMonth);
+    dayLabel->setBuddy(SeasonDay);
+    NameSpinButtons({SeasonMonth, SeasonDay, SeasonMonthUp, SeasonMonthDown, SeasonDayUp, SeasonDayDown});
     for (QPushButton* spin : {SeasonMonthUp, SeasonMonthDown, SeasonDayUp, SeasonDayDown}) {
         spin->setFont(look::SpinButtonFont());
         spin->setFocusPolicy(Qt::ClickFocus);

@@ -29,6 +29,7 @@ frmText::frmText(Module1& state, QWidget* parent)
 
     DrawText = new QLineEdit(this);
     DrawText->setObjectName(QStringLiteral("DrawText"));
+    DrawText->setAccessibleName(QStringLiteral("Name"));
     DrawText->setValidator(new CharacterLimit(NameLength, DrawText)); // cuts a text that is set, too
     DrawText->setGeometry(TwipsRect(45, 45, 4950, 375));
 

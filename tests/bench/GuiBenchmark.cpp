@@ -7,6 +7,7 @@
 #include "gui/WindowLook.h"
 #include "gui/frmDisplayCalendar.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPushButton>
@@ -96,6 +97,25 @@ void ViewShowsLargestYear(benchmark::State& bench)
     }
 }
 
+// A screen reader's first look at the calendar of the largest year: the text's length (which reads every line
+// once, its phase symbols as words) and the line at the caret.
+void ScreenReaderFirstReadsLargestYear(benchmark::State& bench)
+{
+    Largest y = LargestYear();
+    CalendarDocument document;
+    GenerateCalendar(document, y.definition, y.state, [](int) {});
+    for (auto _ : bench) {
+        CalendarView view;
+        view.SetDocument(&document, look::LogicalDpi());
+        view.SetPhaseLayout(PhaseLayoutOf(y.definition));
+        QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(&view)->textInterface();
+        int start = 0;
+        int end = 0;
+        benchmark::DoNotOptimize(text->characterCount());
+        benchmark::DoNotOptimize(text->textAtOffset(text->cursorPosition(), QAccessible::LineBoundary, &start, &end));
+    }
+}
+
 void CopyToClipboard(benchmark::State& bench)
 {
     Largest y = LargestYear();
@@ -137,6 +157,7 @@ void SetupWindowAppears(benchmark::State& bench)
 
 BENCHMARK(LastPromptToCalendarShown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(ViewShowsLargestYear)->Unit(benchmark::kMillisecond);
+BENCHMARK(ScreenReaderFirstReadsLargestYear)->Unit(benchmark::kMillisecond);
 BENCHMARK(CopyToClipboard)->Unit(benchmark::kMillisecond);
 BENCHMARK(PageSetupOfLargestYear)->Unit(benchmark::kMillisecond);
 BENCHMARK(SetupWindowAppears)->Unit(benchmark::kMillisecond);

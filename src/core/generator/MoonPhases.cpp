@@ -5,15 +5,15 @@
 namespace tellurim {
 
 const std::array<PhaseGlyph, 9> PhaseGlyphs = {{
-    {"", ""},
-    {"Q", "+[)"},
-    {"T", "[)"},
-    {"X", ")"},
-    {"0", "-"},
-    {"C", "("},
-    {"G", "(]"},
-    {"J", "(]+"},
-    {"@", "(+)"},
+    {"", "", ""},
+    {"Q", "+[)", "waning gibbous"},
+    {"T", "[)", "last quarter"},
+    {"X", ")", "waning crescent"},
+    {"0", "-", "new moon"},
+    {"C", "(", "waxing crescent"},
+    {"G", "(]", "first quarter"},
+    {"J", "(]+", "waxing gibbous"},
+    {"@", "(+)", "full moon"},
 }};
 
 namespace {

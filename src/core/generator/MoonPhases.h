@@ -18,6 +18,7 @@ struct PhaseGlyph
 {
     std::string_view letter; // a letter of the "Moon Phases" font
     std::string_view picture; // the ASCII picture
+    std::string_view name; // the phase's name, as a screen reader reads the symbol
 };
 
 // Slots 1 to 8 (index 0 unused): slot 4 is the new moon, slot 8 the full moon.

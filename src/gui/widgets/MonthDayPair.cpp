@@ -18,4 +18,12 @@ void ConnectMonthDayPair(const MonthDayPair& pair, const std::function<void(Mont
         QObject::connect(button, &QPushButton::clicked, button, [act, action = action] { act(action); });
 }
 
+void NameSpinButtons(const MonthDayPair& pair)
+{
+    pair.monthUp->setAccessibleName(QStringLiteral("Later month"));
+    pair.monthDown->setAccessibleName(QStringLiteral("Earlier month"));
+    pair.dayUp->setAccessibleName(QStringLiteral("Later day"));
+    pair.dayDown->setAccessibleName(QStringLiteral("Earlier day"));
+}
+
 } // namespace tellurim

@@ -26,4 +26,7 @@ struct MonthDayPair
 // form and shows the result.
 void ConnectMonthDayPair(const MonthDayPair& pair, const std::function<void(MonthDayAction)>& act);
 
+// Names the four spin buttons by what they do, for a screen reader: their captions are only signs.
+void NameSpinButtons(const MonthDayPair& pair);
+
 } // namespace tellurim

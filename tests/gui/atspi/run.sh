@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# The program through the accessibility bus, as a screen reader meets it: on its own X server (Xvfb with openbox),
+# in a D-Bus session of its own with the AT-SPI bus, the screen reader flag set as Orca sets it. walk.py then
+# checks the names of the controls and presses Generate, Aye and Copy To Clipboard by their accessible actions.
+#   tests/gui/atspi/run.sh PROGRAM
+# Everything it starts ends with it; the whole run is bounded by a timeout.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+program=$(realpath "${1:?usage: $0 PROGRAM}")
+
+if [ "${TELLURIM_ATSPI_INSIDE:-}" != 1 ]; then
+    export TELLURIM_ATSPI_INSIDE=1
+    exec timeout --kill-after=5 90 dbus-run-session -- "$0" "$program" </dev/null
+fi
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+    for pid in "${pids[@]}"; do
+        wait "$pid" 2>/dev/null || true
+    done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# An X server on a free display, which it names once it listens.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.05
+done
+[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+export DISPLAY=":$(cat "$work/display")"
+openbox >"$work/openbox.log" 2>&1 &
+pids+=($!)
+
+/usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/bus.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do
+    # Asked without starting it: the bus's service file would start a second one.
+    gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+        --method org.freedesktop.DBus.NameHasOwner org.a11y.Bus 2>/dev/null | grep -q true && break
+    sleep 0.05
+done
+gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus --method org.freedesktop.DBus.Properties.Set \
+    org.a11y.Status ScreenReaderEnabled '<true>' >/dev/null
+
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+export QT_QPA_PLATFORM=xcb
+"$program" >"$work/program.log" 2>&1 &
+program_pid=$!
+pids+=("$program_pid")
+
+status=0
+# Debian's own python3: python3-pyatspi is installed for it alone.
+/usr/bin/python3 "$here/walk.py" --pid "$program_pid" || status=$?
+if [ "$status" -ne 0 ]; then
+    echo "--- the program's output:" >&2
+    cat "$work/program.log" >&2
+fi
+exit "$status"
