@@ -75,6 +75,23 @@ void GenerateAndRtfFreshMemory(benchmark::State& bench)
     }
 }
 
+// Generation alone as a process's first calendar: what the window waits for before it shows the year, since the
+// RTF is written only when a program pastes.
+void GenerateFreshMemory(benchmark::State& bench)
+{
+    Largest y = LargestYear(32766, 10);
+    for (auto _ : bench) {
+        bench.PauseTiming();
+#if defined(__GLIBC__)
+        malloc_trim(0);
+#endif
+        bench.ResumeTiming();
+        CalendarDocument document;
+        GenerateCalendar(document, y.definition, y.state, nullptr);
+        benchmark::DoNotOptimize(document.Text().data());
+    }
+}
+
 void GenerateOnly(benchmark::State& bench)
 {
     Largest y = LargestYear(32766, 10);
@@ -88,9 +105,13 @@ void GenerateOnly(benchmark::State& bench)
 void RtfOnly(benchmark::State& bench)
 {
     Largest y = LargestYear(32766, 10);
-    CalendarDocument document;
-    GenerateCalendar(document, y.definition, y.state, nullptr);
+    CalendarDocument generated;
+    GenerateCalendar(generated, y.definition, y.state, nullptr);
     for (auto _ : bench) {
+        // A copy, so that the RTF is written afresh: a document keeps it once asked.
+        bench.PauseTiming();
+        const CalendarDocument document = generated;
+        bench.ResumeTiming();
         std::string rtf = document.ToRtf();
         benchmark::DoNotOptimize(rtf.data());
     }
@@ -122,6 +143,7 @@ BENCHMARK(GenerateAndRtf)
     ->Args({8191, 10})
     ->Complexity(benchmark::oN);
 BENCHMARK(GenerateAndRtfFreshMemory)->Unit(benchmark::kMillisecond);
+BENCHMARK(GenerateFreshMemory)->Unit(benchmark::kMillisecond);
 BENCHMARK(GenerateOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(RtfOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(PageSetupOnly)->Unit(benchmark::kMillisecond);

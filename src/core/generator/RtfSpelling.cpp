@@ -1,5 +1,6 @@
 #include "core/generator/RtfSpelling.h"
 
+#include "core/generator/BoundsCheck.h"
 #include "core/generator/Utf8.h"
 
 #include <algorithm>
@@ -55,6 +56,40 @@ struct Spellings
 };
 constexpr Spellings Spelled;
 
+// Each pair of bytes that both have a spelling above, spelled one after the other in one block of sixteen bytes
+// (the length in the last), so that most text is spelled two bytes at a time. Indexed by 128 × first + second.
+struct alignas(16) PairSpelling
+{
+    char bytes[15] = {};
+    unsigned char length = 0; // 0: a byte of the pair has no spelling above
+};
+
+struct PairSpellings
+{
+    PairSpelling of[128 * 128] = {};
+    constexpr PairSpellings()
+    {
+        for (int first = 0; first < 128; ++first) {
+            for (int second = 0; second < 128; ++second) {
+                const Spelling& a = Spelled.of[first];
+                const Spelling& b = Spelled.of[second];
+                if (a.length == 0 || b.length == 0)
+                    continue;
+                PairSpelling& pair = of[128 * first + second];
+                for (int k = 0; k < a.length; ++k)
+                    pair.bytes[k] = a.bytes[k];
+                for (int k = 0; k < b.length; ++k)
+                    pair.bytes[a.length + k] = b.bytes[k];
+                pair.length = static_cast<unsigned char>(a.length + b.length);
+            }
+        }
+    }
+};
+constexpr PairSpellings SpelledPairs;
+static_assert(sizeof(PairSpelling) == 16, "a pair is copied as sixteen bytes");
+
+constexpr std::size_t MaxUnicodeEscape = 9; // a backslash, "u", a sign, five digits and "?"
+
 char* UnicodeEscape(char* o, char32_t unit)
 {
     // RTF writes \uN with N a signed 16-bit value, followed by one fallback character (\uc1).
@@ -67,34 +102,72 @@ char* UnicodeEscape(char* o, char32_t unit)
 
 } // namespace
 
-char* SpellRtf(char* o, std::string_view text, std::size_t& pos, std::size_t end)
+namespace {
+
+struct Spelt
 {
-    const char* s = text.data();
-    while (pos < end) {
-        const unsigned char c = static_cast<unsigned char>(s[pos]);
-        const Spelling& spelling = Spelled.of[c];
+    char* out; // the end of what was written
+    std::size_t pos; // the next byte to spell
+};
+
+// Spells the byte at `pos` that has no spelling in the table: a CR (with the LF after it, a paragraph end) or the
+// start of a character beyond ASCII.
+[[gnu::noinline]] Spelt SpellAlone(char* o, const char* outEnd, std::string_view text, std::size_t pos)
+{
+    const char* const s = text.data();
+    if (s[pos] == '\r') {
+        const bool paragraphEnd = pos + 1 < text.size() && s[pos + 1] == '\n';
+        ExpectRoom(o, 5, outEnd);
+        std::memcpy(o, paragraphEnd ? "\\par\n" : "\\'0d", paragraphEnd ? 5 : 4);
+        return {o + (paragraphEnd ? 5 : 4), pos + (paragraphEnd ? 2 : 1)};
+    }
+    char32_t cp = 0xFFFD;
+    const std::size_t length = Utf8SequenceLength(text, pos, &cp);
+    pos += length == 0 ? 1 : length;
+    ExpectRoom(o, cp >= 0x10000 ? 2 * MaxUnicodeEscape : MaxUnicodeEscape, outEnd);
+    if (cp >= 0x10000) {
+        const char32_t v = cp - 0x10000;
+        o = UnicodeEscape(o, 0xD800 + (v >> 10));
+        return {UnicodeEscape(o, 0xDC00 + (v & 0x3FF)), pos};
+    }
+    return {UnicodeEscape(o, cp), pos};
+}
+
+} // namespace
+
+char* SpellRtf(char* o, const char* outEnd, std::string_view text, std::size_t& from, std::size_t stop)
+{
+    // In locals: the bytes written might otherwise be `from` itself, for the compiler.
+    const auto* const s = reinterpret_cast<const unsigned char*>(text.data());
+    std::size_t pos = from;
+    while (pos < stop) {
+        const unsigned first = s[pos];
+        if (pos + 1 < stop) {
+            const unsigned second = s[pos + 1];
+            if ((first | second) < 0x80) {
+                const PairSpelling& pair = SpelledPairs.of[128 * first + second];
+                if (pair.length != 0) {
+                    ExpectRoom(o, sizeof pair, outEnd);
+                    std::memcpy(o, &pair, sizeof pair);
+                    o += pair.length;
+                    pos += 2;
+                    continue;
+                }
+            }
+        }
+        const Spelling& spelling = Spelled.of[first];
         if (spelling.length != 0) {
+            ExpectRoom(o, sizeof spelling.bytes, outEnd);
             std::memcpy(o, spelling.bytes, sizeof spelling.bytes);
             o += spelling.length;
             ++pos;
-        } else if (c == '\r') {
-            const bool paragraphEnd = pos + 1 < text.size() && s[pos + 1] == '\n';
-            std::memcpy(o, paragraphEnd ? "\\par\n" : "\\'0d", paragraphEnd ? 5 : 4);
-            o += paragraphEnd ? 5 : 4;
-            pos += paragraphEnd ? 2 : 1;
         } else {
-            char32_t cp = 0xFFFD;
-            std::size_t length = Utf8SequenceLength(text, pos, &cp);
-            pos += length == 0 ? 1 : length;
-            if (cp >= 0x10000) {
-                char32_t v = cp - 0x10000;
-                o = UnicodeEscape(o, 0xD800 + (v >> 10));
-                o = UnicodeEscape(o, 0xDC00 + (v & 0x3FF));
-            } else {
-                o = UnicodeEscape(o, cp);
-            }
+            const Spelt spelt = SpellAlone(o, outEnd, text, pos);
+            o = spelt.out;
+            pos = spelt.pos;
         }
     }
+    from = pos;
     return o;
 }
 
@@ -107,7 +180,7 @@ void AppendRtfFontName(std::string& out, std::string_view name)
         const std::size_t at = out.size();
         out.resize(at + RtfRoom(stop - from));
         std::size_t pos = from;
-        char* o = SpellRtf(&out[at], name, pos, stop);
+        char* o = SpellRtf(&out[at], out.data() + out.size(), name, pos, stop);
         out.resize(static_cast<std::size_t>(o - out.data()));
         if (stop == name.size())
             break;
