@@ -101,32 +101,30 @@ const DayLines::Name& DayLines::Names::First(long long position)
     return it->second;
 }
 
-char* DayLines::Digits::CountTo(long long to, char* out)
+void DayLines::Digits::Set(long long value)
 {
-    if (to == value + 1 && length > 0) {
-        // Each 9 from the end becomes 0 and carries; all nines gain a 1 in front.
-        std::size_t k = length;
-        while (k > 0 && digits[k - 1] == '9')
-            digits[--k] = '0';
-        if (k > 0) {
-            ++digits[k - 1];
-        } else if (length < sizeof digits) {
-            std::memmove(digits + 1, digits, length++);
-            digits[0] = '1';
-        }
+    const long long held = std::clamp(value, 0LL, 99999999LL);
+    char reversed[sizeof digits];
+    length = 0;
+    for (long long rest = held; length == 0 || rest != 0; rest /= 10)
+        reversed[length++] = static_cast<char>('0' + rest % 10);
+    std::reverse_copy(reversed, reversed + length, digits);
+}
+
+void DayLines::Digits::Carry()
+{
+    // Each 9 from the end becomes 0 and carries; all nines gain a 1 in front, up to eight digits.
+    std::size_t k = length;
+    while (k > 0 && digits[k - 1] == '9')
+        digits[--k] = '0';
+    if (k > 0) {
+        ++digits[k - 1];
+    } else if (length < sizeof digits) {
+        std::memmove(digits + 1, digits, length++);
+        digits[0] = '1';
     } else {
-        const long long shown = std::clamp(to, 0LL, 99999999LL);
-        char reversed[sizeof digits];
-        length = 0;
-        for (long long rest = shown; length == 0 || rest != 0; rest /= 10)
-            reversed[length++] = static_cast<char>('0' + rest % 10);
-        std::reverse_copy(reversed, reversed + length, digits);
+        std::memset(digits, '9', sizeof digits);
     }
-    value = to;
-    // Byte by byte: the digits were just written so, and reading them as one word would wait for those writes.
-    for (std::size_t k = 0; k < length; ++k)
-        out[k] = digits[k];
-    return out + length;
 }
 
 DayLines::DayLines(CalendarDocument& document, const CalendarDefinition& definition, const PhaseColumns& phases,
@@ -152,6 +150,9 @@ DayLines::DayLines(CalendarDocument& document, const CalendarDefinition& definit
         std::memcpy(cell.text, glyph.data(), cell.length - 1);
         cell.text[cell.length - 1] = '\t';
     }
+    const bool oneWidth = std::all_of(cells_.begin() + 1, cells_.end(),
+                                      [this](const Cell& cell) { return cell.length == cells_[1].length; });
+    cellWidth_ = oneWidth ? cells_[1].length : 0;
     const std::size_t textBytes = TextEstimate(definition, days, phases.Moons(), notes);
     document_.Reserve(textBytes + dayRoom_ + Name::ShortName, symbolFont_ ? 2 * static_cast<std::size_t>(days) + 8 : 8);
     document_.TextChanged();
@@ -162,21 +163,11 @@ DayLines::~DayLines()
     document_.TextChanged();
 }
 
-char* DayLines::Begin(std::size_t bytes)
+void DayLines::StartText()
 {
-    if (!started_) {
-        // The format in force for the text: the day lines keep to it but for the moons' symbols.
-        document_.StartRun();
-        started_ = true;
-    }
-    char* at = document_.text_.Room(bytes);
-    end_ = at + bytes;
-    return at;
-}
-
-void DayLines::End(char* at)
-{
-    document_.text_.Commit(at);
+    // The format in force for the text: the day lines keep to it but for the moons' symbols.
+    document_.StartRun();
+    started_ = true;
 }
 
 void DayLines::SwitchFont(const char* at, std::size_t font)
@@ -235,7 +226,7 @@ void DayLines::Day(int day, long long dayOfMonth, long long weekPosition)
     const char* const end = end_;
     auto number = [&at, end](Digits& digits, long long value) {
         ExpectRoom(at, NumberRoom, end);
-        at = digits.CountTo(value, at);
+        at = digits.Put(value, at);
         *at++ = '\t';
     };
     if (dayOfTheYear_)
@@ -248,11 +239,23 @@ void DayLines::Day(int day, long long dayOfMonth, long long weekPosition)
     const unsigned char* slot = phases_.Day(day - 1);
     const std::size_t stride = phases_.Stride();
     const Cell* const cells = cells_.data();
-    for (int moon = phases_.Moons(); moon > 0; --moon, slot += stride) {
-        const Cell& cell = cells[*slot];
-        ExpectRoom(at, sizeof cell.text, end);
-        std::memcpy(at, cell.text, sizeof cell.text);
-        at += cell.length;
+    const int moons = phases_.Moons();
+    if (cellWidth_ != 0) {
+        // Cells of one width (the symbol font's letters): each moon's at its own place, none waiting for the one
+        // before.
+        const std::size_t width = cellWidth_;
+        for (int moon = 0; moon < moons; ++moon, slot += stride) {
+            ExpectRoom(at + moon * width, sizeof(Cell::text), end);
+            std::memcpy(at + moon * width, cells[*slot].text, sizeof(Cell::text));
+        }
+        at += static_cast<std::size_t>(moons) * width;
+    } else {
+        for (int moon = 0; moon < moons; ++moon, slot += stride) {
+            const Cell& cell = cells[*slot];
+            ExpectRoom(at, sizeof cell.text, end);
+            std::memcpy(at, cell.text, sizeof cell.text);
+            at += cell.length;
+        }
     }
     if (symbolFont_)
         SwitchFont(at, textFont_);

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -72,14 +73,31 @@ private:
         std::vector<unsigned char> madeAt_;
         std::unordered_map<long long, Name> others_;
     };
-    // A day number's digits, counted up in place from one day to the next.
+    // A day number as its digits, counted on in place from one day to the next.
     struct Digits
     {
-        // Counts to `value` and writes its digits at `out`; returns their end.
-        char* CountTo(long long value, char* out);
-        long long value = -1;
+        // Writes the digits of `value` at `out` (eight bytes of room) and returns their end.
+        char* Put(long long value, char* out)
+        {
+            if (value != next)
+                Set(value);
+            std::memcpy(out, digits, sizeof digits);
+            const std::size_t written = length;
+            // Counted on for the next day now, so that these single-byte writes are done with when the digits are
+            // next read as a whole.
+            if (digits[length - 1] != '9')
+                ++digits[length - 1];
+            else
+                Carry();
+            next = value + 1;
+            return out + written;
+        }
+        void Set(long long value);
+        void Carry();
+
+        long long next = -1; // the value the digits hold
         char digits[8] = {};
-        std::size_t length = 0;
+        std::size_t length = 1;
     };
     // A phase symbol and its tab, by phase slot.
     struct Cell
@@ -88,8 +106,17 @@ private:
         std::size_t length = 0;
     };
 
-    char* Begin(std::size_t bytes);
-    void End(char* at);
+    // Room for `bytes` bytes at the end of the text, in the text's format.
+    char* Begin(std::size_t bytes)
+    {
+        if (!started_)
+            StartText();
+        char* at = document_.text_.Room(bytes);
+        end_ = at + bytes;
+        return at;
+    }
+    void End(char* at) { document_.text_.Commit(at); }
+    void StartText();
     void SwitchFont(const char* at, std::size_t font);
     void Put(const Name& name);
     static char* Copy(char* at, const char* end, const Name& name);
@@ -101,6 +128,7 @@ private:
     const std::size_t textFont_;
     const std::size_t symbolsFont_;
     std::array<Cell, 9> cells_{};
+    std::size_t cellWidth_ = 0; // of every cell when they are all as wide, else 0
     std::size_t dayRoom_; // of a day line but for its weekday
     Digits dayOfYear_;
     Digits dayOfMonth_;

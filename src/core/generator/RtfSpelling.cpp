@@ -13,15 +13,6 @@ namespace tellurim {
 
 namespace {
 
-// What each byte of plain ASCII text becomes in RTF, padded to eight bytes so that it is copied in one move.
-// CR (a paragraph end with the LF after it) and the bytes beyond ASCII have no spelling here (length 0).
-// Sixteen bytes each, so that a byte's spelling is found with a shift.
-struct alignas(16) Spelling
-{
-    char bytes[8] = {};
-    unsigned char length = 0;
-};
-
 struct Spellings
 {
     Spelling of[256] = {};
@@ -56,14 +47,6 @@ struct Spellings
 };
 constexpr Spellings Spelled;
 
-// Each pair of bytes that both have a spelling above, spelled one after the other in one block of sixteen bytes
-// (the length in the last), so that most text is spelled two bytes at a time. Indexed by 128 × first + second.
-struct alignas(16) PairSpelling
-{
-    char bytes[15] = {};
-    unsigned char length = 0; // 0: a byte of the pair has no spelling above
-};
-
 struct PairSpellings
 {
     PairSpelling of[128 * 128] = {};
@@ -86,7 +69,6 @@ struct PairSpellings
     }
 };
 constexpr PairSpellings SpelledPairs;
-static_assert(sizeof(PairSpelling) == 16, "a pair is copied as sixteen bytes");
 
 constexpr std::size_t MaxUnicodeEscape = 9; // a backslash, "u", a sign, five digits and "?"
 
@@ -102,16 +84,9 @@ char* UnicodeEscape(char* o, char32_t unit)
 
 } // namespace
 
-namespace {
+const Spelling* const SpelledBytes = Spelled.of;
+const PairSpelling* const SpelledBytePairs = SpelledPairs.of;
 
-struct Spelt
-{
-    char* out; // the end of what was written
-    std::size_t pos; // the next byte to spell
-};
-
-// Spells the byte at `pos` that has no spelling in the table: a CR (with the LF after it, a paragraph end) or the
-// start of a character beyond ASCII.
 [[gnu::noinline]] Spelt SpellAlone(char* o, const char* outEnd, std::string_view text, std::size_t pos)
 {
     const char* const s = text.data();
@@ -131,44 +106,6 @@ struct Spelt
         return {UnicodeEscape(o, 0xDC00 + (v & 0x3FF)), pos};
     }
     return {UnicodeEscape(o, cp), pos};
-}
-
-} // namespace
-
-char* SpellRtf(char* o, const char* outEnd, std::string_view text, std::size_t& from, std::size_t stop)
-{
-    // In locals: the bytes written might otherwise be `from` itself, for the compiler.
-    const auto* const s = reinterpret_cast<const unsigned char*>(text.data());
-    std::size_t pos = from;
-    while (pos < stop) {
-        const unsigned first = s[pos];
-        if (pos + 1 < stop) {
-            const unsigned second = s[pos + 1];
-            if ((first | second) < 0x80) {
-                const PairSpelling& pair = SpelledPairs.of[128 * first + second];
-                if (pair.length != 0) {
-                    ExpectRoom(o, sizeof pair, outEnd);
-                    std::memcpy(o, &pair, sizeof pair);
-                    o += pair.length;
-                    pos += 2;
-                    continue;
-                }
-            }
-        }
-        const Spelling& spelling = Spelled.of[first];
-        if (spelling.length != 0) {
-            ExpectRoom(o, sizeof spelling.bytes, outEnd);
-            std::memcpy(o, spelling.bytes, sizeof spelling.bytes);
-            o += spelling.length;
-            ++pos;
-        } else {
-            const Spelt spelt = SpellAlone(o, outEnd, text, pos);
-            o = spelt.out;
-            pos = spelt.pos;
-        }
-    }
-    from = pos;
-    return o;
 }
 
 void AppendRtfFontName(std::string& out, std::string_view name)
