@@ -1,4 +1,5 @@
 #include "core/generator/CalendarDocument.h"
+#include "core/generator/BoundsCheck.h"
 #include "core/generator/PageSetup.h"
 #include "support/RtfReader.h"
 
@@ -379,4 +380,14 @@ TEST(CalendarDocument, RtfWrittenWhenAskedIsKeptUntilTheTextChanges)
     EXPECT_NE(moved.ToRtf().find("twothree}"), std::string::npos);
     document.ClearText();
     EXPECT_EQ(document.ToRtf().find("one"), std::string::npos);
+}
+
+TEST(BoundsCheck, AWritePastItsRoomStopsTheSanitizerBuild)
+{
+    if constexpr (!CheckBounds)
+        GTEST_SKIP() << "checked only in the sanitizer build (TELLURIM_SANITIZE)";
+    char room[16];
+    ExpectRoom(room, 16, room + 16);
+    EXPECT_DEATH(ExpectRoom(room + 9, 8, room + 16), "passes the end of its room by 1 bytes");
+    EXPECT_DEATH(ExpectRoom(room + 17, 0, room + 16), "passes the end of its room");
 }
