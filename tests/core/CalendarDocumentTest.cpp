@@ -391,3 +391,61 @@ TEST(BoundsCheck, AWritePastItsRoomStopsTheSanitizerBuild)
     EXPECT_DEATH(ExpectRoom(room + 9, 8, room + 16), "passes the end of its room by 1 bytes");
     EXPECT_DEATH(ExpectRoom(room + 17, 0, room + 16), "passes the end of its room");
 }
+
+TEST(CalendarDocument, SpansOfARangeAreCutToIt)
+{
+    CalendarDocument document;
+    document.AppendText("ab\r");
+    document.SetFontName("Moon Phases");
+    document.AppendText("\ncd");
+    document.SetFontName("Arial");
+    document.SetFontSize(10);
+    document.AppendText("ef");
+    struct Case
+    {
+        std::size_t begin, end;
+        std::vector<std::string> spans; // text|font|size
+    };
+    const Case cases[] = {
+        {0, 8, {"ab\r|Arial|18", "\ncd|Moon Phases|18", "ef|Arial|10"}},
+        {1, 4, {"b\r|Arial|18", "\n|Moon Phases|18"}},
+        {3, 5, {"\nc|Moon Phases|18"}},
+        {4, 7, {"cd|Moon Phases|18", "e|Arial|10"}},
+        {6, 6, {}},
+        {7, 100, {"f|Arial|10"}},
+        {9, 12, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> spans;
+        document.ForEachSpanIn(c.begin, c.end, [&](const CalendarDocument::Span& span) {
+            spans.push_back(std::string(span.text) + "|" + span.fontName + "|" + std::to_string(int(span.size)));
+        });
+        EXPECT_EQ(spans, c.spans) << c.begin << ".." << c.end;
+    }
+}
+
+TEST(CalendarDocument, AnExcerptIsTheStretchAsADocumentOfItsOwn)
+{
+    CalendarDocument document;
+    document.SetTabStops({0.6, 1.2});
+    document.AppendText("1\t");
+    document.SetFontName("Moon Phases");
+    document.AppendText("@\t");
+    document.SetFontName("Arial");
+    document.AppendText("Monday\r\n2\t");
+
+    // From the middle of the first run to the middle of the last: the excerpt ends with the CR LF split off.
+    const CalendarDocument part = document.Excerpt(1, 7);
+    CalendarDocument expected;
+    expected.SetTabStops({0.6, 1.2});
+    expected.AppendText("\t");
+    expected.SetFontName("Moon Phases");
+    expected.AppendText("@\t");
+    expected.SetFontName("Arial");
+    expected.AppendText("Mon");
+    EXPECT_EQ(part.Text(), "\t@\tMon");
+    EXPECT_EQ(part.TabStops(), document.TabStops());
+    EXPECT_EQ(part.ToRtf(), expected.ToRtf());
+    ExpectReadsBackExactly(document.Excerpt(4, 14)); // "Monday\r\n2\t" with a paragraph end inside
+    EXPECT_EQ(document.Excerpt(5, 5).Text(), "");
+}
