@@ -170,15 +170,6 @@ void DayLines::StartText()
     started_ = true;
 }
 
-void DayLines::SwitchFont(const char* at, std::size_t font)
-{
-    // Field by field into the new run, which is then not read back as a whole while its parts are being written.
-    CalendarDocument::Run& run = document_.runs_.emplace_back();
-    run.begin = static_cast<std::size_t>(at - document_.text_.Data());
-    run.font = static_cast<std::uint32_t>(font);
-    run.size = document_.currentSize_;
-}
-
 // Copies the name at `at`, a short one as a whole block of ShortName bytes; returns the end of the name.
 char* DayLines::Copy(char* at, const char* end, const Name& name)
 {

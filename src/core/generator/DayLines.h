@@ -117,7 +117,15 @@ private:
     }
     void End(char* at) { document_.text_.Commit(at); }
     void StartText();
-    void SwitchFont(const char* at, std::size_t font);
+    // A run of font `font` from `at` in the room made last.
+    void SwitchFont(const char* at, std::size_t font)
+    {
+        // Field by field into the new run, which is then not read back as a whole while its parts are being written.
+        CalendarDocument::Run& run = document_.runs_.emplace_back();
+        run.begin = static_cast<std::size_t>(at - document_.text_.Data());
+        run.font = static_cast<std::uint32_t>(font);
+        run.size = document_.currentSize_;
+    }
     void Put(const Name& name);
     static char* Copy(char* at, const char* end, const Name& name);
 

@@ -52,11 +52,15 @@ struct PairSpellings
     PairSpelling of[128 * 128] = {};
     constexpr PairSpellings()
     {
+        // A CR first is a paragraph end with an LF after it, else a lone CR; a CR second waits for what follows it.
+        const Spelling paragraphEnd = {{'\\', 'p', 'a', 'r', '\n'}, 5};
+        const Spelling loneCr = {{'\\', '\'', '0', 'd'}, 4};
         for (int first = 0; first < 128; ++first) {
             for (int second = 0; second < 128; ++second) {
-                const Spelling& a = Spelled.of[first];
-                const Spelling& b = Spelled.of[second];
-                if (a.length == 0 || b.length == 0)
+                const bool crLf = first == '\r' && second == '\n';
+                const Spelling& a = first == '\r' ? (crLf ? paragraphEnd : loneCr) : Spelled.of[first];
+                const Spelling& b = crLf ? Spelling{} : Spelled.of[second];
+                if (a.length == 0 || (b.length == 0 && !crLf))
                     continue;
                 PairSpelling& pair = of[128 * first + second];
                 for (int k = 0; k < a.length; ++k)

@@ -41,7 +41,8 @@ struct alignas(16) Spelling
 extern const Spelling* const SpelledBytes; // by byte
 
 // Each pair of bytes that both have a spelling above, spelled one after the other in one block of sixteen bytes
-// (the length in the last), so that most text is spelled two bytes at a time.
+// (the length in the last), so that most text is spelled two bytes at a time; and CR LF, a paragraph end, and a CR
+// before anything else, a lone CR.
 struct alignas(16) PairSpelling
 {
     char bytes[15] = {};
