@@ -58,8 +58,9 @@ void GenerateAndRtf(benchmark::State& bench)
 }
 
 // As a process's first calendar: the memory given back to the system before each one, so that every page
-// written is fresh (a page fault each).
-void GenerateAndRtfFreshMemory(benchmark::State& bench)
+// written is fresh (a page fault each). Generation alone is what the window waits for before it shows the year,
+// since the RTF is written only when a program pastes.
+void FirstCalendar(benchmark::State& bench, bool withRtf)
 {
     Largest y = LargestYear(32766, 10);
     for (auto _ : bench) {
@@ -70,26 +71,22 @@ void GenerateAndRtfFreshMemory(benchmark::State& bench)
         bench.ResumeTiming();
         CalendarDocument document;
         GenerateCalendar(document, y.definition, y.state, nullptr);
-        std::string rtf = document.ToRtf();
-        benchmark::DoNotOptimize(rtf.data());
+        if (withRtf) {
+            std::string rtf = document.ToRtf();
+            benchmark::DoNotOptimize(rtf.data());
+        }
+        benchmark::DoNotOptimize(document.Text().data());
     }
 }
 
-// Generation alone as a process's first calendar: what the window waits for before it shows the year, since the
-// RTF is written only when a program pastes.
+void GenerateAndRtfFreshMemory(benchmark::State& bench)
+{
+    FirstCalendar(bench, true);
+}
+
 void GenerateFreshMemory(benchmark::State& bench)
 {
-    Largest y = LargestYear(32766, 10);
-    for (auto _ : bench) {
-        bench.PauseTiming();
-#if defined(__GLIBC__)
-        malloc_trim(0);
-#endif
-        bench.ResumeTiming();
-        CalendarDocument document;
-        GenerateCalendar(document, y.definition, y.state, nullptr);
-        benchmark::DoNotOptimize(document.Text().data());
-    }
+    FirstCalendar(bench, false);
 }
 
 void GenerateOnly(benchmark::State& bench)
