@@ -224,32 +224,34 @@ void DayLines::Day(int day, long long dayOfMonth, long long weekPosition)
         number(dayOfYear_, day);
     number(dayOfMonth_, dayOfMonth);
 
-    if (symbolFont_)
-        SwitchFont(at, symbolsFont_);
-    // In locals: the bytes written might otherwise be this object's, for the compiler.
-    const unsigned char* slot = phases_.Day(day - 1);
-    const std::size_t stride = phases_.Stride();
-    const Cell* const cells = cells_.data();
     const int moons = phases_.Moons();
-    if (cellWidth_ != 0) {
-        // Cells of one width (the symbol font's letters): each moon's at its own place, none waiting for the one
-        // before.
-        const std::size_t width = cellWidth_;
-        for (int moon = 0; moon < moons; ++moon, slot += stride) {
-            ExpectRoom(at + moon * width, sizeof(Cell::text), end);
-            std::memcpy(at + moon * width, cells[*slot].text, sizeof(Cell::text));
+    if (moons > 0) {
+        if (symbolFont_)
+            SwitchFont(at, symbolsFont_);
+        // In locals: the bytes written might otherwise be this object's, for the compiler.
+        const unsigned char* const slots = phases_.Day(day - 1);
+        const std::size_t stride = phases_.Stride();
+        const Cell* const cells = cells_.data();
+        if (cellWidth_ != 0) {
+            // Cells of one width (the symbol font's letters): each moon's at its own place, none waiting for the one
+            // before.
+            const std::size_t width = cellWidth_;
+            for (int moon = 0; moon < moons; ++moon) {
+                ExpectRoom(at + moon * width, sizeof(Cell::text), end);
+                std::memcpy(at + moon * width, cells[slots[moon * stride]].text, sizeof(Cell::text));
+            }
+            at += static_cast<std::size_t>(moons) * width;
+        } else {
+            for (int moon = 0; moon < moons; ++moon) {
+                const Cell& cell = cells[slots[moon * stride]];
+                ExpectRoom(at, sizeof cell.text, end);
+                std::memcpy(at, cell.text, sizeof cell.text);
+                at += cell.length;
+            }
         }
-        at += static_cast<std::size_t>(moons) * width;
-    } else {
-        for (int moon = 0; moon < moons; ++moon, slot += stride) {
-            const Cell& cell = cells[*slot];
-            ExpectRoom(at, sizeof cell.text, end);
-            std::memcpy(at, cell.text, sizeof cell.text);
-            at += cell.length;
-        }
+        if (symbolFont_)
+            SwitchFont(at, textFont_);
     }
-    if (symbolFont_)
-        SwitchFont(at, textFont_);
 
     End(Copy(at, end, weekday));
     document_.lineEnds_ += weekday.lineEnds;

@@ -20,7 +20,7 @@ public:
     int Moons() const { return static_cast<int>(phaseDays_.size()); }
     // The phase slot of moon `moon` (from 0) on day `day` (from 0).
     int Slot(int moon, int day) const { return slots_[static_cast<std::size_t>(moon) * stride_ + day]; }
-    // The slots of every moon on day `day` (from 0): moon m's at m * Stride().
+    // The slots of every moon on day `day` (from 0): moon m's at m * Stride(). Only when there are moons.
     const unsigned char* Day(int day) const { return slots_.get() + day; }
     std::size_t Stride() const { return stride_; }
 
