@@ -140,7 +140,6 @@ DayLines::DayLines(CalendarDocument& document, const CalendarDefinition& definit
     , weekdays_(definition.List1[DayNames], "Weekday", "", "", WeekPositions(definition, days))
     , headings_(definition.List1[MonthNames], "Month", "", "\r\n", MaxMonths)
     , notes_(definition.List1[SeasonNames], "Season", "\tFirst Day Of ", "", 0)
-    , lineEnd_("\r\n")
 {
     for (int slot = 1; slot <= 8; ++slot) {
         const std::string_view glyph
@@ -198,16 +197,6 @@ void DayLines::Heading(int month)
 void DayLines::Note(int season)
 {
     Put(notes_.At(season));
-}
-
-void DayLines::EndLine()
-{
-    Put(lineEnd_);
-}
-
-void DayLines::BlankLine()
-{
-    Put(lineEnd_);
 }
 
 void DayLines::Day(int day, long long dayOfMonth, long long weekPosition)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/generator/BoundsCheck.h"
 #include "core/generator/CalendarDocument.h"
 #include "core/generator/PhaseColumns.h"
 #include "core/model/CalendarDefinition.h"
@@ -35,9 +36,9 @@ public:
     // A tab and "First Day Of " the season's name.
     void Note(int season);
     // The end of the line.
-    void EndLine();
+    void EndLine() { PutLineEnd(); }
     // An empty line.
-    void BlankLine();
+    void BlankLine() { PutLineEnd(); }
 
 private:
     // A name made valid UTF-8, kept with ShortName spare bytes after it, so that a short one is copied in one move.
@@ -116,6 +117,15 @@ private:
         return at;
     }
     void End(char* at) { document_.text_.Commit(at); }
+    void PutLineEnd()
+    {
+        char* at = Begin(2);
+        ExpectRoom(at, 2, end_);
+        at[0] = '\r';
+        at[1] = '\n';
+        End(at + 2);
+        ++document_.lineEnds_;
+    }
     void StartText();
     // A run of font `font` from `at` in the room made last.
     void SwitchFont(const char* at, std::size_t font)
@@ -143,7 +153,6 @@ private:
     Names weekdays_;
     Names headings_;
     Names notes_;
-    const Name lineEnd_;
     char* end_ = nullptr; // of the room made last
     bool started_ = false; // whether the text's format has its run
 };
