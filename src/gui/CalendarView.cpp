@@ -1,6 +1,5 @@
 #include "gui/CalendarView.h"
 
-#include "core/generator/Utf8.h"
 #include "gui/CalendarViewAccessible.h"
 #include "gui/RtfMimeData.h"
 
@@ -34,57 +33,12 @@ constexpr qreal Margin = 4;
 constexpr qreal UnwrappedWidth = 1e6;
 // Layouts kept for the lines shown lately: a few screens' worth.
 constexpr int KeptLayouts = 400;
+// The font of a document's text where it names none.
+const std::string TextFont = "Arial";
 
 QString FromUtf8(std::string_view text, std::size_t begin, std::size_t end)
 {
     return QString::fromUtf8(text.data() + begin, static_cast<qsizetype>(end - begin));
-}
-
-// The advances of one font's characters in 1/64 pixel, for measuring lines without laying them out; the
-// printable ASCII ones in a table made at once, the others when first met.
-class Advances
-{
-public:
-    explicit Advances(const QFont& font)
-        : metrics_(font)
-    {
-        ascii_.fill(0);
-        for (char32_t c = 0x20; c < 0x7F; ++c)
-            ascii_[c] = Measure(c);
-    }
-
-    const std::int32_t* Ascii() const { return ascii_.data(); }
-
-    std::int32_t Of(char32_t cp)
-    {
-        if (cp < ascii_.size())
-            return ascii_[cp];
-        auto found = other_.find(cp);
-        if (found == other_.end())
-            found = other_.insert(cp, Measure(cp));
-        return *found;
-    }
-
-private:
-    std::int32_t Measure(char32_t cp) const
-    {
-        const qreal width = cp <= 0xFFFF ? metrics_.horizontalAdvance(QChar(static_cast<char16_t>(cp)))
-                                         : metrics_.horizontalAdvance(QString::fromUcs4(&cp, 1));
-        return static_cast<std::int32_t>(std::lround(width * 64));
-    }
-
-    QFontMetricsF metrics_;
-    std::array<std::int32_t, 128> ascii_;
-    QHash<char32_t, std::int32_t> other_;
-};
-
-// Decodes the UTF-8 sequence at `i` (the document's text is valid UTF-8) and steps past it.
-char32_t NextCodePoint(std::string_view text, std::size_t& i)
-{
-    char32_t cp = 0xFFFD;
-    const std::size_t length = Utf8SequenceLength(text, i, &cp);
-    i += length == 0 ? 1 : length;
-    return cp;
 }
 
 } // namespace
@@ -118,138 +72,32 @@ void CalendarView::SetDocument(const CalendarDocument* document, double dotsPerI
     option_.setTabStopDistance(0.5 * dotsPerInch); // beyond the last stop, as on paper: the RTF's \deftab720
     anchor_ = cursor_ = Position{};
     columnX_ = -1;
-    MeasureLines();
+    lines_.Build(document_, option_, [this](std::size_t font, double size) {
+        return FontFor(document_ && font < document_->Fonts().size() ? document_->Fonts()[font] : TextFont, size);
+    });
+    contentWidth_ = lines_.EstimatedWidth();
     UpdateScrollBars();
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
     viewport()->update();
 }
 
-QFont CalendarView::FontFor(std::size_t font, double size) const
+QFont CalendarView::FontFor(const std::string& name, double size) const
 {
-    auto found = fonts_.find({font, size});
+    auto found = fonts_.find({name, size});
     if (found == fonts_.end()) {
-        QFont f(document_ && font < document_->Fonts().size() ? QString::fromStdString(document_->Fonts()[font])
-                                                              : QStringLiteral("Arial"));
+        QFont f(QString::fromStdString(name));
         f.setPointSizeF(size);
-        found = fonts_.emplace(std::make_pair(font, size), f).first;
+        found = fonts_.emplace(std::make_pair(name, size), f).first;
     }
     return found->second;
-}
-
-// One pass over the text: where each line starts, and how wide the widest line is, from the characters'
-// advances and the tab stops (a line's exact width, kerning included, replaces this when it is laid out).
-void CalendarView::MeasureLines()
-{
-    lineStarts_.assign(1, 0);
-    contentWidth_ = 0;
-    ascent_ = 0;
-    qreal descent = 0;
-    qreal leading = 0;
-    if (!document_) {
-        const QFontMetricsF metrics(FontFor(0, 18));
-        ascent_ = metrics.ascent();
-        lineHeight_ = static_cast<int>(std::ceil(metrics.lineSpacing()));
-        return;
-    }
-    const std::string_view text = document_->Text();
-    const auto& runs = document_->Runs();
-    lineStarts_.reserve(document_->LineEnds() + 1);
-
-    // Positions in 1/64 pixel.
-    std::vector<std::int64_t> stops;
-    for (const QTextOption::Tab& tab : option_.tabs())
-        stops.push_back(std::llround(tab.position * 64));
-    const auto defaultTab = std::max<std::int64_t>(1, std::llround(option_.tabStopDistance() * 64));
-
-    // The fonts in use are few: their measures are looked for in a short list.
-    struct Measure
-    {
-        std::size_t font;
-        double size;
-        std::unique_ptr<Advances> advances;
-    };
-    std::vector<Measure> measures;
-    auto measureFor = [&](const CalendarDocument::Run& run) {
-        for (Measure& m : measures)
-            if (m.font == run.font && m.size == run.size)
-                return m.advances.get();
-        const QFont font = FontFor(run.font, run.size);
-        const QFontMetricsF metrics(font);
-        ascent_ = std::max(ascent_, metrics.ascent());
-        descent = std::max(descent, metrics.descent());
-        leading = std::max(leading, metrics.leading());
-        measures.push_back(Measure{run.font, run.size, std::make_unique<Advances>(font)});
-        return measures.back().advances.get();
-    };
-
-    const std::int64_t* stopAt = stops.data();
-    const std::size_t stopCount = stops.size();
-    std::int64_t x = 0;
-    std::int64_t widest = 0;
-    std::size_t nextStop = 0; // the first stop that may lie beyond x on this line
-    std::size_t i = 0;
-    const char* bytes = text.data();
-    for (std::size_t r = 0; r < runs.size(); ++r) {
-        const std::size_t end = r + 1 < runs.size() ? runs[r + 1].begin : text.size();
-        Advances* measure = measureFor(runs[r]);
-        const std::int32_t* ascii = measure->Ascii();
-        std::size_t j = std::max(i, runs[r].begin);
-        while (j < end) {
-            // Most of the text is printable ASCII: summed in a loop of its own, with nothing else in it.
-            std::int64_t stretch = 0;
-            unsigned c = 0;
-            while (j < end && (c = static_cast<unsigned char>(bytes[j])) - 0x20u < 0x60u) {
-                stretch += ascii[c];
-                ++j;
-            }
-            x += stretch;
-            if (j >= end)
-                break;
-            if (c == '\r' && j + 1 < text.size() && bytes[j + 1] == '\n') {
-                widest = std::max(widest, x);
-                x = 0;
-                nextStop = 0;
-                j += 2;
-                lineStarts_.push_back(j);
-            } else if (c == '\t') {
-                while (nextStop < stopCount && stopAt[nextStop] <= x)
-                    ++nextStop;
-                x = nextStop < stopCount ? stopAt[nextStop] : (x / defaultTab + 1) * defaultTab;
-                ++j;
-            } else if (c < 0x80) {
-                ++j; // another control character: no room
-            } else {
-                std::size_t k = j;
-                x += measure->Of(NextCodePoint(text, k));
-                j = k;
-            }
-        }
-        i = j;
-    }
-    contentWidth_ = static_cast<qreal>(std::max(widest, x)) / 64;
-    if (measures.empty()) {
-        const QFontMetricsF metrics(FontFor(0, 18));
-        ascent_ = metrics.ascent();
-        descent = metrics.descent();
-        leading = metrics.leading();
-    }
-    lineHeight_ = static_cast<int>(std::ceil(ascent_ + descent + std::max<qreal>(leading, 0)));
-}
-
-CalendarView::Extent CalendarView::LineBytes(int line) const
-{
-    const std::size_t begin = lineStarts_[static_cast<std::size_t>(line)];
-    const std::size_t end = line + 1 < LineCount() ? lineStarts_[static_cast<std::size_t>(line) + 1] - 2
-                                                   : (document_ ? document_->Text().size() : 0);
-    return Extent{begin, end};
 }
 
 std::string_view CalendarView::LineUtf8(int line) const
 {
     if (!document_ || line < 0 || line >= LineCount())
         return {};
-    const Extent bytes = LineBytes(line);
+    const LineIndex::Extent bytes = lines_.Line(line);
     return document_->Text().substr(bytes.begin, bytes.end - bytes.begin);
 }
 
@@ -257,7 +105,7 @@ QString CalendarView::LineText(int line) const
 {
     if (!document_ || line < 0 || line >= LineCount())
         return {};
-    const Extent bytes = LineBytes(line);
+    const LineIndex::Extent bytes = lines_.Line(line);
     return FromUtf8(document_->Text(), bytes.begin, bytes.end);
 }
 
@@ -275,30 +123,26 @@ QTextLayout* CalendarView::Layout(int line) const
     auto layout = std::make_unique<QTextLayout>();
     QString text;
     QList<QTextLayout::FormatRange> formats;
-    QFont lineFont = FontFor(0, 18);
+    QFont lineFont = FontFor(TextFont, 18);
     if (document_) {
-        const Extent bytes = LineBytes(line);
-        const std::string_view all = document_->Text();
-        const auto& runs = document_->Runs();
-        auto run = std::upper_bound(runs.begin(), runs.end(), bytes.begin,
-                                    [](std::size_t pos, const CalendarDocument::Run& r) { return pos < r.begin; });
-        if (run != runs.begin())
-            --run;
-        if (run != runs.end())
-            lineFont = FontFor(run->font, run->size);
-        for (; run != runs.end() && run->begin < bytes.end; ++run) {
-            const std::size_t runEnd = run + 1 != runs.end() ? (run + 1)->begin : all.size();
-            const std::size_t from = std::max(run->begin, bytes.begin);
-            const std::size_t to = std::min(runEnd, bytes.end);
-            if (from >= to)
-                continue;
+        const LineIndex::Extent bytes = lines_.Line(line);
+        document_->ForEachSpanIn(bytes.begin, bytes.end, [&](const CalendarDocument::Span& span) {
+            if (formats.empty())
+                lineFont = FontFor(span.fontName, span.size);
             QTextLayout::FormatRange range;
             range.start = static_cast<int>(text.size());
-            text += FromUtf8(all, from, to);
+            text += QString::fromUtf8(span.text.data(), static_cast<qsizetype>(span.text.size()));
             range.length = static_cast<int>(text.size()) - range.start;
-            range.format.setFontFamilies({QString::fromStdString(document_->Fonts()[run->font])});
-            range.format.setFontPointSize(run->size);
+            range.format.setFontFamilies({QString::fromStdString(span.fontName)});
+            range.format.setFontPointSize(span.size);
             formats.append(range);
+        });
+        // An empty line takes the format of its line end; the last one, that of the character before it.
+        const std::size_t size = document_->Text().size();
+        if (formats.empty() && size != 0) {
+            const std::size_t at = std::min(bytes.begin, size - 1);
+            document_->ForEachSpanIn(
+                at, at + 1, [&](const CalendarDocument::Span& span) { lineFont = FontFor(span.fontName, span.size); });
         }
     }
     layout->setText(text);
@@ -311,11 +155,6 @@ QTextLayout* CalendarView::Layout(int line) const
     textLine.setLineWidth(UnwrappedWidth);
     textLine.setPosition(QPointF(0, 0));
     layout->endLayout();
-    if (textLine.naturalTextWidth() > contentWidth_) {
-        auto* self = const_cast<CalendarView*>(this);
-        self->contentWidth_ = textLine.naturalTextWidth();
-        QMetaObject::invokeMethod(self, &CalendarView::UpdateScrollBars, Qt::QueuedConnection);
-    }
     QTextLayout* kept = layout.get();
     layouts_.insert(line, layout.release());
     return kept;
@@ -323,7 +162,7 @@ QTextLayout* CalendarView::Layout(int line) const
 
 int CalendarView::VisibleLineCount() const
 {
-    return std::max(1, static_cast<int>((viewport()->height() - Margin) / std::max(1, lineHeight_)));
+    return std::max(1, static_cast<int>((viewport()->height() - Margin) / std::max(1, lines_.LineHeight())));
 }
 
 int CalendarView::FirstVisibleLine() const
@@ -342,7 +181,7 @@ void CalendarView::UpdateScrollBars()
     const int width = static_cast<int>(std::ceil(contentWidth_ + 2 * Margin + 1));
     horizontal->setRange(0, std::max(0, width - viewport()->width()));
     horizontal->setPageStep(viewport()->width());
-    horizontal->setSingleStep(std::max(1, lineHeight_));
+    horizontal->setSingleStep(std::max(1, lines_.LineHeight()));
 }
 
 void CalendarView::resizeEvent(QResizeEvent* event)
@@ -359,7 +198,7 @@ void CalendarView::scrollContentsBy(int, int)
 QPointF CalendarView::TextOrigin() const
 {
     return QPointF(Margin - horizontalScrollBar()->value(),
-                   Margin - static_cast<qreal>(FirstVisibleLine()) * lineHeight_);
+                   Margin - static_cast<qreal>(FirstVisibleLine()) * lines_.LineHeight());
 }
 
 void CalendarView::paintEvent(QPaintEvent* event)
@@ -376,13 +215,19 @@ void CalendarView::paintEvent(QPaintEvent* event)
     painter.setPen(colours.color(QPalette::Text));
 
     // Lines above the first shown one would peek into the top margin.
-    const int first = std::max(FirstVisibleLine(), static_cast<int>((area.top() - origin.y()) / lineHeight_));
-    const int last = std::min(LineCount() - 1, static_cast<int>((area.bottom() - origin.y()) / lineHeight_));
+    const int first = std::max(FirstVisibleLine(), static_cast<int>((area.top() - origin.y()) / lines_.LineHeight()));
+    const int last = std::min(LineCount() - 1, static_cast<int>((area.bottom() - origin.y()) / lines_.LineHeight()));
+    bool widened = false;
     for (int line = first; line <= last; ++line) {
         QTextLayout* layout = Layout(line);
         const QTextLine textLine = layout->lineAt(0);
-        const qreal top = origin.y() + static_cast<qreal>(line) * lineHeight_;
-        const QPointF at(origin.x(), top + ascent_ - textLine.ascent());
+        // A line laid out is measured exactly: the scroll bars take the widest one seen.
+        if (textLine.naturalTextWidth() > contentWidth_) {
+            contentWidth_ = textLine.naturalTextWidth();
+            widened = true;
+        }
+        const qreal top = origin.y() + static_cast<qreal>(line) * lines_.LineHeight();
+        const QPointF at(origin.x(), top + lines_.Ascent() - textLine.ascent());
         QList<QTextLayout::FormatRange> selections;
         if (start.line <= line && line <= end.line && start != end) {
             const int from = line == start.line ? start.column : 0;
@@ -390,13 +235,16 @@ void CalendarView::paintEvent(QPaintEvent* event)
             if (to > from)
                 selections.append(QTextLayout::FormatRange{from, to - from, selected});
             if (line < end.line) // the paragraph end is selected too
-                painter.fillRect(QRectF(origin.x() + textLine.naturalTextWidth(), top, lineHeight_ / 4.0, lineHeight_),
+                painter.fillRect(QRectF(origin.x() + textLine.naturalTextWidth(), top, lines_.LineHeight() / 4.0,
+                                        lines_.LineHeight()),
                                  colours.brush(QPalette::Highlight));
         }
         layout->draw(&painter, at, selections, area);
         if (caretShown_ && line == cursor_.line)
             layout->drawCursor(&painter, at, cursor_.column, 1);
     }
+    if (widened)
+        QMetaObject::invokeMethod(this, &CalendarView::UpdateScrollBars, Qt::QueuedConnection);
 }
 
 CalendarView::Position CalendarView::Clamp(Position p) const
@@ -410,7 +258,7 @@ CalendarView::Position CalendarView::PositionAt(QPoint point) const
 {
     const QPointF origin = TextOrigin();
     const int line
-        = std::clamp(static_cast<int>(std::floor((point.y() - origin.y()) / lineHeight_)), 0, LineCount() - 1);
+        = std::clamp(static_cast<int>(std::floor((point.y() - origin.y()) / lines_.LineHeight())), 0, LineCount() - 1);
     const int column = Layout(line)->lineAt(0).xToCursor(point.x() - origin.x());
     return Clamp(Position{line, column});
 }
@@ -456,8 +304,8 @@ QRect CalendarView::CharacterRect(Position p) const
     const QPointF origin = TextOrigin();
     const qreal x = textLine.cursorToX(p.column);
     const qreal next = p.column < LineEnd(p.line).column ? textLine.cursorToX(p.column + 1) : x;
-    return QRectF(origin.x() + x, origin.y() + static_cast<qreal>(p.line) * lineHeight_, std::max<qreal>(next - x, 1),
-                  lineHeight_)
+    return QRectF(origin.x() + x, origin.y() + static_cast<qreal>(p.line) * lines_.LineHeight(),
+                  std::max<qreal>(next - x, 1), lines_.LineHeight())
         .toAlignedRect();
 }
 
@@ -596,7 +444,7 @@ void CalendarView::SelectAll()
 std::size_t CalendarView::ByteOffset(Position p) const
 {
     const QString before = LineText(p.line).left(p.column);
-    return lineStarts_[static_cast<std::size_t>(p.line)] + static_cast<std::size_t>(before.toUtf8().size());
+    return lines_.Start(p.line) + static_cast<std::size_t>(before.toUtf8().size());
 }
 
 std::pair<std::size_t, std::size_t> CalendarView::SelectedBytes() const
@@ -619,21 +467,8 @@ QString CalendarView::SelectedText() const
 QMimeData* CalendarView::SelectionMimeData() const
 {
     // The same stretch as a document of its own, with the fonts of its characters and the document's stops.
-    CalendarDocument part;
-    part.SetTabStops(document_->TabStops());
-    const std::size_t begin = ByteOffset(std::min(anchor_, cursor_));
-    const std::size_t end = ByteOffset(std::max(anchor_, cursor_));
-    const std::string_view text = document_->Text();
-    const auto& runs = document_->Runs();
-    for (std::size_t r = 0; r < runs.size(); ++r) {
-        const std::size_t from = std::max(runs[r].begin, begin);
-        const std::size_t to = std::min(r + 1 < runs.size() ? runs[r + 1].begin : text.size(), end);
-        if (from >= to)
-            continue;
-        part.SetFontName(document_->Fonts()[runs[r].font]);
-        part.SetFontSize(runs[r].size);
-        part.AppendText(std::string_view(text).substr(from, to - from));
-    }
+    const CalendarDocument part
+        = document_->Excerpt(ByteOffset(std::min(anchor_, cursor_)), ByteOffset(std::max(anchor_, cursor_)));
     auto* mime = new RtfMimeData(part.ToRtf());
     mime->setText(SelectedText());
     return mime;

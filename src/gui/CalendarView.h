@@ -2,6 +2,7 @@
 
 #include "core/generator/CalendarDocument.h"
 #include "core/generator/SpokenLine.h"
+#include "gui/LineIndex.h"
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
@@ -12,6 +13,7 @@
 
 #include <cstddef>
 #include <map>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -52,11 +54,11 @@ public:
 
     // The document's lines: what lies between its CR LF paragraph ends (a text ending with CR LF ends with
     // an empty line), with the formats of their characters and the tab stops they are laid out with.
-    int LineCount() const { return static_cast<int>(lineStarts_.size()); }
+    int LineCount() const { return lines_.Count(); }
     QString LineText(int line) const;
     QList<QTextLayout::FormatRange> LineFormats(int line) const;
     const QTextOption& LineOption() const { return option_; }
-    int LineHeight() const { return lineHeight_; }
+    int LineHeight() const { return lines_.LineHeight(); }
     int FirstVisibleLine() const;
     int VisibleLineCount() const;
 
@@ -101,16 +103,9 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
-    struct Extent
-    {
-        std::size_t begin;
-        std::size_t end; // the line's bytes, without its CR LF
-    };
-    Extent LineBytes(int line) const;
-    QFont FontFor(std::size_t font, double size) const;
+    QFont FontFor(const std::string& name, double size) const;
     // The line's layout, made when it is first needed and kept while it is among the recent ones.
     QTextLayout* Layout(int line) const;
-    void MeasureLines();
     void UpdateScrollBars();
 
     QPointF TextOrigin() const; // where line 0 starts, in viewport coordinates
@@ -127,12 +122,10 @@ private:
     const CalendarDocument* document_ = nullptr;
     unsigned revision_ = 0;
     PhaseLayout phases_;
-    std::vector<std::size_t> lineStarts_;
+    LineIndex lines_;
     QTextOption option_;
-    int lineHeight_ = 0;
-    qreal ascent_ = 0;
-    qreal contentWidth_ = 0;
-    mutable std::map<std::pair<std::size_t, double>, QFont> fonts_;
+    qreal contentWidth_ = 0; // of the widest line measured or laid out
+    mutable std::map<std::pair<std::string, double>, QFont> fonts_;
     mutable QCache<int, QTextLayout> layouts_;
 
     Position anchor_;

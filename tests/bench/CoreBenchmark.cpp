@@ -58,8 +58,9 @@ void GenerateAndRtf(benchmark::State& bench)
 }
 
 // As a process's first calendar: the memory given back to the system before each one, so that every page
-// written is fresh (a page fault each).
-void GenerateAndRtfFreshMemory(benchmark::State& bench)
+// written is fresh (a page fault each). Generation alone is what the window waits for before it shows the year,
+// since the RTF is written only when a program pastes.
+void FirstCalendar(benchmark::State& bench, bool withRtf)
 {
     Largest y = LargestYear(32766, 10);
     for (auto _ : bench) {
@@ -70,9 +71,22 @@ void GenerateAndRtfFreshMemory(benchmark::State& bench)
         bench.ResumeTiming();
         CalendarDocument document;
         GenerateCalendar(document, y.definition, y.state, nullptr);
-        std::string rtf = document.ToRtf();
-        benchmark::DoNotOptimize(rtf.data());
+        if (withRtf) {
+            std::string rtf = document.ToRtf();
+            benchmark::DoNotOptimize(rtf.data());
+        }
+        benchmark::DoNotOptimize(document.Text().data());
     }
+}
+
+void GenerateAndRtfFreshMemory(benchmark::State& bench)
+{
+    FirstCalendar(bench, true);
+}
+
+void GenerateFreshMemory(benchmark::State& bench)
+{
+    FirstCalendar(bench, false);
 }
 
 void GenerateOnly(benchmark::State& bench)
@@ -88,9 +102,13 @@ void GenerateOnly(benchmark::State& bench)
 void RtfOnly(benchmark::State& bench)
 {
     Largest y = LargestYear(32766, 10);
-    CalendarDocument document;
-    GenerateCalendar(document, y.definition, y.state, nullptr);
+    CalendarDocument generated;
+    GenerateCalendar(generated, y.definition, y.state, nullptr);
     for (auto _ : bench) {
+        // A copy, so that the RTF is written afresh: a document keeps it once asked.
+        bench.PauseTiming();
+        const CalendarDocument document = generated;
+        bench.ResumeTiming();
         std::string rtf = document.ToRtf();
         benchmark::DoNotOptimize(rtf.data());
     }
@@ -123,6 +141,7 @@ BENCHMARK(GenerateAndRtf)
     ->Args({8191, 10})
     ->Complexity(benchmark::oN);
 BENCHMARK(GenerateAndRtfFreshMemory)->Unit(benchmark::kMillisecond);
+BENCHMARK(GenerateFreshMemory)->Unit(benchmark::kMillisecond);
 BENCHMARK(GenerateOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(RtfOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(PageSetupOnly)->Unit(benchmark::kMillisecond);

@@ -1,4 +1,5 @@
 #include "core/generator/CalendarDocument.h"
+#include "core/generator/BoundsCheck.h"
 #include "core/generator/PageSetup.h"
 #include "support/RtfReader.h"
 
@@ -324,10 +325,10 @@ TEST(CalendarDocument, TabStopsInTwips)
     EXPECT_EQ(CalendarDocument::TabStopTwips(2.2 + 0.6 * 10), 11808);
 }
 
-TEST(CalendarDocument, SpelledPiecesThroughACursorMakeTheSameDocumentAsAppendedText)
+TEST(CalendarDocument, TextInPiecesAndFontsReadsBackExactly)
 {
-    // Each case: text to append and fonts to change to ('\x01' + font number), as one step each. The cursor
-    // takes the pieces that stand alone; the others go in with AppendText while it is closed.
+    // Each case: text to append and fonts to change to ('\x01' + font number), as one step each. The RTF is
+    // written from the whole text afterwards, where a CR and its LF may lie in two formats.
     struct Case
     {
         const char* what;
@@ -337,72 +338,114 @@ TEST(CalendarDocument, SpelledPiecesThroughACursorMakeTheSameDocumentAsAppendedT
         {"a day line", {"1\t", "\x01\x01", "@\t", "\x01\x00", "Monday\r\n"}},
         {"names beyond ASCII, bytes that are not UTF-8",
          {"\xC3\xA9\t", "\x01\x01", "\xFF\t", "\x01\x00", "x\xF0\x9F\x8C\x95}{\\\r\n"}},
-        {"a lone CR before text the cursor writes", {"a\r", "b\r\n"}},
-        {"a CR LF split over two pieces, neither standing alone", {"x\r", "\ny", "\r\n"}},
+        {"a lone CR before more text", {"a\r", "b\r\n"}},
+        {"a CR LF split over two pieces", {"x\r", "\ny", "\r\n"}},
+        {"a CR LF split over two fonts", {"x\r", "\x01\x01", "\ny", "\x01\x00", "\r", "\x01\x01", "\n"}},
         {"an LF first, after text without a CR", {"x", "\ny\r\n"}},
         {"a CR as the last byte of the document", {"x\r\n", "y\r"}},
         {"a font change at the start", {"\x01\x01", "@\t", "\x01\x00", "z"}},
-        {"a font change in the cursor, then text that does not stand alone", {"1\t", "\x01\x01", "\n@\r"}},
+        {"a font change, then text that starts with an LF", {"1\t", "\x01\x01", "\n@\r"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CalendarDocument appended;
-        CalendarDocument spelled;
-        for (CalendarDocument* d : {&appended, &spelled}) {
-            d->FontNumber("Moon Phases");
-            d->AppendText("before\r\n");
-        }
-        bool open = false;
-        CalendarDocument::Cursor at{};
+        CalendarDocument document;
+        document.FontNumber("Moon Phases");
+        document.AppendText("before\r\n");
         for (const std::string& step : c.steps) {
-            const bool fontChange = step.size() == 2 && step[0] == '\x01';
-            if (fontChange) {
-                appended.SetFont(static_cast<std::size_t>(step[1]));
-                if (open)
-                    at = CalendarDocument::SwitchFont(at, spelled.SwitchTo(static_cast<std::size_t>(step[1])));
-                else
-                    spelled.SetFont(static_cast<std::size_t>(step[1]));
-                continue;
-            }
-            appended.AppendText(step);
-            const CalendarDocument::Piece piece = CalendarDocument::Spell(step);
-            if (piece.standsAlone) {
-                if (!open)
-                    at = spelled.Open(1024, 4096);
-                open = true;
-                at = CalendarDocument::Put(at, piece);
-                spelled.Close(at, piece.lineEnds);
-                at = spelled.Open(1024, 4096);
-            } else {
-                if (open)
-                    spelled.Close(at, 0);
-                open = false;
-                spelled.AppendText(piece.text);
-            }
+            if (step.size() == 2 && step[0] == '\x01')
+                document.SetFont(static_cast<std::size_t>(step[1]));
+            else
+                document.AppendText(step);
         }
-        if (open)
-            spelled.Close(at, 0);
-        EXPECT_EQ(spelled.Text(), appended.Text());
-        ASSERT_EQ(spelled.Runs().size(), appended.Runs().size());
-        for (std::size_t i = 0; i < spelled.Runs().size(); ++i) {
-            EXPECT_EQ(spelled.Runs()[i].begin, appended.Runs()[i].begin) << "run " << i;
-            EXPECT_EQ(spelled.Runs()[i].font, appended.Runs()[i].font) << "run " << i;
-        }
-        EXPECT_EQ(spelled.LineEnds(), appended.LineEnds());
-        EXPECT_EQ(spelled.ToRtf(), appended.ToRtf());
-        ExpectReadsBackExactly(spelled);
+        ExpectReadsBackExactly(document);
     }
 }
 
-TEST(CalendarDocument, DigitsAndPlainBytesAreWrittenAsThemselves)
+TEST(CalendarDocument, RtfWrittenWhenAskedIsKeptUntilTheTextChanges)
 {
     CalendarDocument document;
-    CalendarDocument::Cursor at = document.Open(64, 256);
-    std::uint64_t bytes = 0;
-    std::memcpy(&bytes, "12345678", 8);
-    at = CalendarDocument::PutPlain(at, bytes, 5);
-    at = CalendarDocument::Put(at, CalendarDocument::Spell("\t"));
-    document.Close(at, 0);
-    EXPECT_EQ(document.Text(), "12345\t");
-    EXPECT_NE(document.ToRtf().find(" 12345\\tab }"), std::string::npos) << document.ToRtf();
+    document.AppendText("one\r\n");
+    const std::string first = document.ToRtf();
+    EXPECT_EQ(document.ToRtf(), first);
+    document.AppendText("two");
+    const std::string second = document.ToRtf();
+    EXPECT_NE(second.find("one\\par\ntwo}"), std::string::npos) << second;
+
+    // Copies and moves carry the text, not a stale RTF form.
+    CalendarDocument copy = document;
+    copy.AppendText("three");
+    EXPECT_EQ(document.ToRtf(), second);
+    EXPECT_NE(copy.ToRtf().find("twothree}"), std::string::npos);
+    CalendarDocument moved = std::move(copy);
+    EXPECT_NE(moved.ToRtf().find("twothree}"), std::string::npos);
+    document.ClearText();
+    EXPECT_EQ(document.ToRtf().find("one"), std::string::npos);
+}
+
+TEST(BoundsCheck, AWritePastItsRoomStopsTheSanitizerBuild)
+{
+    if constexpr (!CheckBounds)
+        GTEST_SKIP() << "checked only in the sanitizer build (TELLURIM_SANITIZE)";
+    char room[16];
+    ExpectRoom(room, 16, room + 16);
+    EXPECT_DEATH(ExpectRoom(room + 9, 8, room + 16), "passes the end of its room by 1 bytes");
+    EXPECT_DEATH(ExpectRoom(room + 17, 0, room + 16), "passes the end of its room");
+}
+
+TEST(CalendarDocument, SpansOfARangeAreCutToIt)
+{
+    CalendarDocument document;
+    document.AppendText("ab\r");
+    document.SetFontName("Moon Phases");
+    document.AppendText("\ncd");
+    document.SetFontName("Arial");
+    document.SetFontSize(10);
+    document.AppendText("ef");
+    struct Case
+    {
+        std::size_t begin, end;
+        std::vector<std::string> spans; // text|font|size
+    };
+    const Case cases[] = {
+        {0, 8, {"ab\r|Arial|18", "\ncd|Moon Phases|18", "ef|Arial|10"}},
+        {1, 4, {"b\r|Arial|18", "\n|Moon Phases|18"}},
+        {3, 5, {"\nc|Moon Phases|18"}},
+        {4, 7, {"cd|Moon Phases|18", "e|Arial|10"}},
+        {6, 6, {}},
+        {7, 100, {"f|Arial|10"}},
+        {9, 12, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> spans;
+        document.ForEachSpanIn(c.begin, c.end, [&](const CalendarDocument::Span& span) {
+            spans.push_back(std::string(span.text) + "|" + span.fontName + "|" + std::to_string(int(span.size)));
+        });
+        EXPECT_EQ(spans, c.spans) << c.begin << ".." << c.end;
+    }
+}
+
+TEST(CalendarDocument, AnExcerptIsTheStretchAsADocumentOfItsOwn)
+{
+    CalendarDocument document;
+    document.SetTabStops({0.6, 1.2});
+    document.AppendText("1\t");
+    document.SetFontName("Moon Phases");
+    document.AppendText("@\t");
+    document.SetFontName("Arial");
+    document.AppendText("Monday\r\n2\t");
+
+    // From the middle of the first run to the middle of the last: the excerpt ends with the CR LF split off.
+    const CalendarDocument part = document.Excerpt(1, 7);
+    CalendarDocument expected;
+    expected.SetTabStops({0.6, 1.2});
+    expected.AppendText("\t");
+    expected.SetFontName("Moon Phases");
+    expected.AppendText("@\t");
+    expected.SetFontName("Arial");
+    expected.AppendText("Mon");
+    EXPECT_EQ(part.Text(), "\t@\tMon");
+    EXPECT_EQ(part.TabStops(), document.TabStops());
+    EXPECT_EQ(part.ToRtf(), expected.ToRtf());
+    ExpectReadsBackExactly(document.Excerpt(4, 14)); // "Monday\r\n2\t" with a paragraph end inside
+    EXPECT_EQ(document.Excerpt(5, 5).Text(), "");
 }

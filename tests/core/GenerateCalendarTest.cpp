@@ -1,7 +1,10 @@
 #include "core/generator/GenerateCalendar.h"
+#include "support/ReferenceCalendar.h"
 #include "support/RtfReader.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace tellurim;
 
@@ -357,48 +360,71 @@ TEST(GenerateCalendar, LargestYearStaysInRange)
     EXPECT_EQ(g.lines[g.lines.size() - 31], "32737\t+[)\tWeekday 65503") << "one cycle of 30 days earlier";
 }
 
-TEST(GenerateCalendar, PhaseColumnsStepAsTheMoonsDo)
+TEST(GenerateCalendar, WritesWhatThePlainReferenceWriterWrites)
 {
-    // Cycles shorter than, equal to and longer than the year, around the eight slots, from several first
-    // full moons; each column must show what DailyStep gives day after day and leave the same PhaseDay. Each
-    // number of moons has its own writer of the symbol font's columns: every number, in both forms.
+    // Every number of moons in both phase forms, with the options, awkward names and counters at their edges; each
+    // document must be the reference writer's byte for byte (text, runs, RTF) and leave the same phase days.
+    struct Case
+    {
+        const char* what;
+        std::function<void(CalendarDefinition&, Module1&)> change;
+    };
+    const Case cases[] = {
+        {"the default year", [](CalendarDefinition&, Module1&) {}},
+        {"every option",
+         [](CalendarDefinition& d, Module1&) {
+             d.DayOfTheYear = d.BlankBeforeMonth = d.BlankBetweenWeeks = true;
+             d.Text6 = "Year 1";
+         }},
+        {"names with CR and LF at their edges, bytes that are not UTF-8",
+         [](CalendarDefinition& d, Module1&) {
+             d.BlankBetweenWeeks = true;
+             d.Text6 = "\r";
+             d.List1[DayNames] = {"\r\nMon\r", "\nTue", "We\xFF\xC3", "\r", "", "\xF0\x9F\x8C\x95{\\}\t"};
+             d.List1[MonthNames] = {"\rJan\n", "Feb\r\n", "\n"};
+             d.List1[SeasonNames] = {"\r\nWinter", "Sp\rring\n", "\xE2\x82"};
+         }},
+        {"days beyond the months, weekday 0, a week of 2.5 days, seasons on one day",
+         [](CalendarDefinition& d, Module1& state) {
+             d.DaysPerYear = "400";
+             d.FirstWeekDay = "0";
+             d.EnterNumbers[DaysPerWeekField] = "2.5";
+             d.EnterNumbers[SeasonCountField] = "900";
+             state.MonthCount = 3;
+             state.DaysInMonth[3] = 0;
+         }},
+        {"two-digit days of the year in short months, numbers carrying over",
+         [](CalendarDefinition& d, Module1& state) {
+             d.DaysPerYear = "1001";
+             d.DayOfTheYear = true;
+             state.MonthCount = 25;
+             for (int m = 1; m <= MaxMonths; ++m)
+                 state.DaysInMonth[m] = static_cast<std::int16_t>(9 * m + 1);
+         }},
+    };
     const int cycles[] = {1, 2, 7, 8, 9, 29, 40, 41, 400, 32767};
-    const int days = 40;
-    std::vector<std::pair<bool, int>> forms;
-    for (int moons = 1; moons <= MaxMoons; ++moons)
-        forms.insert(forms.end(), {{true, moons}, {false, moons}});
-    for (const auto& [symbols, moons] : forms) {
-        SCOPED_TRACE((symbols ? "symbols, moons: " : "pictures, moons: ") + std::to_string(moons));
-        CalendarDefinition definition;
-        definition.DaysPerYear = std::to_string(days);
-        definition.EnterNumbers[SeasonCountField] = "0";
-        definition.ckb_moon_phases = symbols;
-        definition.List1[MoonNames].clear();
-        for (int i = 0; i < moons; ++i)
-            definition.List1[MoonNames].push_back("M" + std::to_string(i + 1));
-        auto prompt = [&](Module1& state, int moon) {
-            state.Moons[moon].DaysBetweenFull = static_cast<std::int16_t>(cycles[moon - 1]);
-            state.Moons[moon].FullMonth = static_cast<std::int16_t>(1 + moon % 2);
-            state.Moons[moon].FullDay = static_cast<std::int16_t>(3 * moon);
-        };
-        Generated g;
-        g.state = DefaultState();
-        ASSERT_FALSE(GenerateCalendar(g.document, definition, g.state, [&](int moon) { prompt(g.state, moon); }));
-        Module1 expected = DefaultState();
-        for (int moon = 1; moon <= moons; ++moon)
-            PrepareMoon(expected, moon, definition.List1[MoonNames], [&](int m) { prompt(expected, m); });
-        int day = 0;
-        for (const std::string& line : Split(g.document.Text(), "\r\n")) {
-            std::vector<std::string> fields = Split(line, "\t");
-            if (fields.size() != static_cast<std::size_t>(moons) + 2)
-                continue; // the key, headings
-            ++day;
-            for (int moon = 1; moon <= moons; ++moon)
-                EXPECT_EQ(fields[static_cast<std::size_t>(moon)], DailyStep(expected.Moons[moon], symbols))
-                    << "day " << day << ", cycle " << cycles[moon - 1];
+    for (const Case& c : cases) {
+        for (int moons = 0; moons <= MaxMoons; ++moons) {
+            for (bool symbols : {true, false}) {
+                SCOPED_TRACE(std::string(c.what) + (symbols ? ", symbols, moons: " : ", pictures, moons: ")
+                             + std::to_string(moons));
+                CalendarDefinition definition;
+                Module1 state = DefaultState();
+                c.change(definition, state);
+                definition.ckb_moon_phases = symbols;
+                definition.List1[MoonNames].clear();
+                for (int i = 0; i < moons; ++i)
+                    definition.List1[MoonNames].push_back("M" + std::to_string(i + 1));
+                // Cycles shorter than, equal to and longer than the year, from several first full moons.
+                auto prompt = [&](int moon) {
+                    state.Moons[moon].DaysBetweenFull = static_cast<std::int16_t>(cycles[moon - 1]);
+                    state.Moons[moon].FullMonth = static_cast<std::int16_t>(1 + moon % 2);
+                    state.Moons[moon].FullDay = static_cast<std::int16_t>(3 * moon - 4);
+                };
+                CalendarDocument document;
+                ASSERT_FALSE(GenerateCalendar(document, definition, state, prompt));
+                EXPECT_EQ(test::DifferenceFromReference(document, definition, state), "");
+            }
         }
-        EXPECT_EQ(day, days);
-        for (int moon = 1; moon <= moons; ++moon)
-            EXPECT_EQ(g.state.Moons[moon].PhaseDay, expected.Moons[moon].PhaseDay) << "cycle " << cycles[moon - 1];
     }
 }

@@ -7,6 +7,7 @@
 #include "core/rules/MoonDataForm.h"
 #include "core/rules/MoonDataRules.h"
 #include "core/rules/SetupForm.h"
+#include "support/ReferenceCalendar.h"
 #include "support/RtfReader.h"
 
 #include <algorithm>
@@ -640,6 +641,8 @@ void CheckGeneration(Checks& check, Case& c, const CalendarDefinition& d)
                        && state.Moons[i].PhaseDay <= std::max<int>(1, state.Moons[i].DaysBetweenFull),
                    "a moon's phase day stays within its cycle");
     check.That(IsValidUtf8(document.Text()), "the document's text is UTF-8");
+    const std::string difference = test::DifferenceFromReference(document, d, state);
+    check.That(difference.empty(), "the document is the plain reference writer's, text, runs and RTF", difference);
 
     const std::string rtf = document.ToRtf();
     check.That(std::all_of(rtf.begin(), rtf.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; }),

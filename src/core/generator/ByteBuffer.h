@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/generator/BoundsCheck.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
@@ -41,7 +43,11 @@ public:
             Regrow(std::max(2 * capacity_, size_ + n));
         return data_.get() + size_;
     }
-    void Commit(const char* end) { size_ = static_cast<std::size_t>(end - data_.get()); }
+    void Commit(const char* end)
+    {
+        ExpectRoom(data_.get(), static_cast<std::size_t>(end - data_.get()), data_.get() + capacity_);
+        size_ = static_cast<std::size_t>(end - data_.get());
+    }
     void Append(std::string_view bytes)
     {
         if (bytes.empty())

@@ -33,33 +33,12 @@ bool IsAscii(std::string_view s, std::size_t& lineEnds)
     return high < 0x80;
 }
 
-void Append(std::string& out, std::string_view bytes)
+void AppendValidUtf8(ByteBuffer& out, std::string_view s, std::size_t& lineEnds)
 {
-    out.append(bytes);
-}
-
-void Append(ByteBuffer& out, std::string_view bytes)
-{
-    out.Append(bytes);
-}
-
-template <typename Out> void AppendValidUtf8(Out& out, std::string_view s, std::size_t& lineEnds)
-{
-    if (IsAscii(s, lineEnds)) {
-        Append(out, s);
-        return;
-    }
-    for (std::size_t i = 0; i < s.size();) {
-        char32_t cp;
-        std::size_t length = Utf8SequenceLength(s, i, &cp);
-        if (length == 0) {
-            Append(out, "\xEF\xBF\xBD"); // U+FFFD for each byte that is not part of a sequence
-            ++i;
-        } else {
-            Append(out, s.substr(i, length));
-            i += length;
-        }
-    }
+    if (IsAscii(s, lineEnds))
+        out.Append(s);
+    else
+        ForValidUtf8(s, [&out](std::string_view valid) { out.Append(valid); });
 }
 
 } // namespace
@@ -68,6 +47,53 @@ CalendarDocument::CalendarDocument()
 {
     currentFont_ = FontNumber("Arial");
 }
+
+CalendarDocument::CalendarDocument(const CalendarDocument& other)
+    : text_(other.text_)
+    , runs_(other.runs_)
+    , tabStops_(other.tabStops_)
+    , fonts_(other.fonts_)
+    , lineEnds_(other.lineEnds_)
+    , currentFont_(other.currentFont_)
+    , currentSize_(other.currentSize_)
+{ }
+
+CalendarDocument::CalendarDocument(CalendarDocument&& other) noexcept
+    : text_(std::move(other.text_))
+    , runs_(std::move(other.runs_))
+    , tabStops_(std::move(other.tabStops_))
+    , fonts_(std::move(other.fonts_))
+    , lineEnds_(other.lineEnds_)
+    , currentFont_(other.currentFont_)
+    , currentSize_(other.currentSize_)
+{
+    other.TextChanged();
+}
+
+CalendarDocument& CalendarDocument::operator=(const CalendarDocument& other)
+{
+    if (this != &other)
+        *this = CalendarDocument(other);
+    return *this;
+}
+
+CalendarDocument& CalendarDocument::operator=(CalendarDocument&& other) noexcept
+{
+    if (this != &other) {
+        text_ = std::move(other.text_);
+        runs_ = std::move(other.runs_);
+        tabStops_ = std::move(other.tabStops_);
+        fonts_ = std::move(other.fonts_);
+        lineEnds_ = other.lineEnds_;
+        currentFont_ = other.currentFont_;
+        currentSize_ = other.currentSize_;
+        TextChanged();
+        other.TextChanged();
+    }
+    return *this;
+}
+
+CalendarDocument::~CalendarDocument() = default;
 
 long CalendarDocument::TabStopTwips(double inches)
 {
@@ -107,61 +133,29 @@ void CalendarDocument::SetFontSize(double points)
 void CalendarDocument::ClearText()
 {
     text_.Clear();
-    rtf_.Clear();
     runs_.clear();
     lineEnds_ = 0;
-    writtenFont_ = SIZE_MAX;
-    writtenSize_ = -1.0f;
-    pendingCr_ = false;
+    TextChanged();
 }
 
-void CalendarDocument::Reserve(std::size_t textBytes, std::size_t rtfBytes, std::size_t formatChanges)
+void CalendarDocument::Reserve(std::size_t textBytes, std::size_t formatChanges)
 {
-    text_.Reserve(text_.Size() + textBytes + CursorSpare);
-    rtf_.Reserve(rtf_.Size() + rtfBytes + CursorSpare);
+    text_.Reserve(text_.Size() + textBytes);
     runs_.reserve(runs_.size() + formatChanges);
 }
 
 void CalendarDocument::StartRun()
 {
     if (runs_.empty() || runs_.back().font != currentFont_ || runs_.back().size != currentSize_)
-        runs_.emplace_back(text_.Size(), static_cast<std::uint32_t>(currentFont_), currentSize_);
+        runs_.push_back(Run{text_.Size(), static_cast<std::uint32_t>(currentFont_), currentSize_});
 }
 
-void CalendarDocument::WriteFormat()
+// Changing the document is not safe while another thread reads it, so this takes no lock.
+void CalendarDocument::TextChanged()
 {
-    if (currentFont_ == writtenFont_ && currentSize_ == writtenSize_)
-        return;
-    std::string words;
-    AppendRtfFontSwitch(words, currentFont_, currentSize_ != writtenSize_, currentSize_);
-    rtf_.Append(words);
-    writtenFont_ = currentFont_;
-    writtenSize_ = currentSize_;
-}
-
-// Spells text_[start, end) into the RTF body, all of it in the current format: first the CR that ended the text
-// before, a paragraph end if this text starts with its LF; then the font switch if text follows; then the text,
-// all but a CR at its very end.
-void CalendarDocument::SpellFrom(std::size_t start)
-{
-    const std::string_view text = text_.View();
-    std::size_t pos = start;
-    if (pendingCr_) {
-        const bool paragraphEnd = text[pos] == '\n';
-        rtf_.Append(paragraphEnd ? "\\par\n" : "\\'0d");
-        pos += paragraphEnd ? 1 : 0;
-        pendingCr_ = false;
-    }
-    if (pos == text.size())
-        return;
-    WriteFormat();
-    pendingCr_ = text.back() == '\r';
-    const std::size_t end = text.size() - (pendingCr_ ? 1 : 0);
-    constexpr std::size_t Slice = 4096;
-    while (pos < end) {
-        // A UTF-8 sequence or a CR LF may run three bytes past the slice.
-        const std::size_t sliceEnd = std::min(end, pos + Slice);
-        rtf_.Commit(SpellRtf(rtf_.Room(RtfRoom(sliceEnd - pos + 3)), text, pos, sliceEnd));
+    if (rtfWritten_) {
+        rtfWritten_ = false;
+        rtfBody_ = ByteBuffer();
     }
 }
 
@@ -170,74 +164,41 @@ void CalendarDocument::AppendText(std::string_view text)
     if (text.empty())
         return;
     StartRun();
-    const std::size_t start = text_.Size();
     AppendValidUtf8(text_, text, lineEnds_);
-    SpellFrom(start);
+    TextChanged();
 }
 
-CalendarDocument::Piece CalendarDocument::Spell(std::string_view text)
+CalendarDocument CalendarDocument::Excerpt(std::size_t begin, std::size_t end) const
 {
-    Piece piece;
-    AppendValidUtf8(piece.text, text, piece.lineEnds);
-    const std::string& t = piece.text;
-    piece.standsAlone = t.empty() || (t.front() != '\n' && t.back() != '\r');
-    // Spelled as on its own: a CR at the end, if any, as a lone CR.
-    piece.rtf.resize(RtfRoom(t.size()));
-    std::size_t pos = 0;
-    char* end = SpellRtf(piece.rtf.data(), t, pos, t.size());
-    piece.rtf.resize(static_cast<std::size_t>(end - piece.rtf.data()));
-    piece.isShort = t.size() <= Piece::ShortText && piece.rtf.size() <= Piece::ShortRtf;
-    if (piece.isShort) {
-        std::memcpy(piece.shortText, t.data(), t.size());
-        std::memcpy(piece.shortRtf, piece.rtf.data(), piece.rtf.size());
+    CalendarDocument part;
+    part.SetTabStops(tabStops_);
+    ForEachSpanIn(begin, end, [&part](const Span& span) {
+        part.SetFontName(span.fontName);
+        part.SetFontSize(span.size);
+        part.AppendText(span.text);
+    });
+    return part;
+}
+
+std::string_view CalendarDocument::RtfBody() const
+{
+    if (!rtfWritten_) {
+        WriteRtfBody(*this, rtfBody_);
+        rtfWritten_ = true;
     }
-    return piece;
-}
-
-CalendarDocument::Cursor CalendarDocument::Open(std::size_t textBytes, std::size_t rtfBytes)
-{
-    // What follows a CR at the end is no LF: the CR stands alone, in the format it was written in.
-    if (pendingCr_) {
-        rtf_.Append("\\'0d");
-        pendingCr_ = false;
-    }
-    StartRun();
-    WriteFormat();
-    const std::size_t runs = runs_.size();
-    runs_.resize(runs + CursorRuns(rtfBytes));
-    char* text = text_.Room(textBytes + CursorSpare);
-    return {text, rtf_.Room(rtfBytes + CursorSpare), runs_.data() + runs, text_.Data()};
-}
-
-CalendarDocument::FontSwitch CalendarDocument::SwitchTo(std::size_t font) const
-{
-    FontSwitch to;
-    to.run = Run(0, static_cast<std::uint32_t>(font), currentSize_);
-    std::string words;
-    AppendRtfFontSwitch(words, font, false, currentSize_);
-    to.length = static_cast<unsigned char>(std::min(words.size(), sizeof to.bytes));
-    std::memcpy(to.bytes, words.data(), to.length);
-    return to;
-}
-
-void CalendarDocument::Close(Cursor end, std::size_t lineEnds)
-{
-    text_.Commit(end.text);
-    rtf_.Commit(end.rtf);
-    runs_.resize(static_cast<std::size_t>(end.runs - runs_.data()));
-    lineEnds_ += lineEnds;
-    // The format in force is the last run's: Open started one for the format it found.
-    currentFont_ = writtenFont_ = runs_.back().font;
+    return rtfBody_.View();
 }
 
 std::string CalendarDocument::ToRtf() const
 {
-    return WriteRtf(*this);
+    const std::lock_guard<std::mutex> lock(rtfMutex_);
+    return WriteRtf(*this, RtfBody());
 }
 
 std::string CalendarDocument::ToRtf(const PageSetup& page) const
 {
-    return WriteRtf(*this, &page);
+    const std::lock_guard<std::mutex> lock(rtfMutex_);
+    return WriteRtf(*this, RtfBody(), &page);
 }
 
 } // namespace tellurim

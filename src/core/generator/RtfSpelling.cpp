@@ -1,5 +1,6 @@
 #include "core/generator/RtfSpelling.h"
 
+#include "core/generator/BoundsCheck.h"
 #include "core/generator/Utf8.h"
 
 #include <algorithm>
@@ -11,15 +12,6 @@
 namespace tellurim {
 
 namespace {
-
-// What each byte of plain ASCII text becomes in RTF, padded to eight bytes so that it is copied in one move.
-// CR (a paragraph end with the LF after it) and the bytes beyond ASCII have no spelling here (length 0).
-// Sixteen bytes each, so that a byte's spelling is found with a shift.
-struct alignas(16) Spelling
-{
-    char bytes[8] = {};
-    unsigned char length = 0;
-};
 
 struct Spellings
 {
@@ -55,6 +47,35 @@ struct Spellings
 };
 constexpr Spellings Spelled;
 
+struct PairSpellings
+{
+    PairSpelling of[128 * 128] = {};
+    constexpr PairSpellings()
+    {
+        // A CR first is a paragraph end with an LF after it, else a lone CR; a CR second waits for what follows it.
+        const Spelling paragraphEnd = {{'\\', 'p', 'a', 'r', '\n'}, 5};
+        const Spelling loneCr = {{'\\', '\'', '0', 'd'}, 4};
+        for (int first = 0; first < 128; ++first) {
+            for (int second = 0; second < 128; ++second) {
+                const bool crLf = first == '\r' && second == '\n';
+                const Spelling& a = first == '\r' ? (crLf ? paragraphEnd : loneCr) : Spelled.of[first];
+                const Spelling& b = crLf ? Spelling{} : Spelled.of[second];
+                if (a.length == 0 || (b.length == 0 && !crLf))
+                    continue;
+                PairSpelling& pair = of[128 * first + second];
+                for (int k = 0; k < a.length; ++k)
+                    pair.bytes[k] = a.bytes[k];
+                for (int k = 0; k < b.length; ++k)
+                    pair.bytes[a.length + k] = b.bytes[k];
+                pair.length = static_cast<unsigned char>(a.length + b.length);
+            }
+        }
+    }
+};
+constexpr PairSpellings SpelledPairs;
+
+constexpr std::size_t MaxUnicodeEscape = 9; // a backslash, "u", a sign, five digits and "?"
+
 char* UnicodeEscape(char* o, char32_t unit)
 {
     // RTF writes \uN with N a signed 16-bit value, followed by one fallback character (\uc1).
@@ -67,35 +88,28 @@ char* UnicodeEscape(char* o, char32_t unit)
 
 } // namespace
 
-char* SpellRtf(char* o, std::string_view text, std::size_t& pos, std::size_t end)
+const Spelling* const SpelledBytes = Spelled.of;
+const PairSpelling* const SpelledBytePairs = SpelledPairs.of;
+
+[[gnu::noinline]] Spelt SpellAlone(char* o, const char* outEnd, std::string_view text, std::size_t pos)
 {
-    const char* s = text.data();
-    while (pos < end) {
-        const unsigned char c = static_cast<unsigned char>(s[pos]);
-        const Spelling& spelling = Spelled.of[c];
-        if (spelling.length != 0) {
-            std::memcpy(o, spelling.bytes, sizeof spelling.bytes);
-            o += spelling.length;
-            ++pos;
-        } else if (c == '\r') {
-            const bool paragraphEnd = pos + 1 < text.size() && s[pos + 1] == '\n';
-            std::memcpy(o, paragraphEnd ? "\\par\n" : "\\'0d", paragraphEnd ? 5 : 4);
-            o += paragraphEnd ? 5 : 4;
-            pos += paragraphEnd ? 2 : 1;
-        } else {
-            char32_t cp = 0xFFFD;
-            std::size_t length = Utf8SequenceLength(text, pos, &cp);
-            pos += length == 0 ? 1 : length;
-            if (cp >= 0x10000) {
-                char32_t v = cp - 0x10000;
-                o = UnicodeEscape(o, 0xD800 + (v >> 10));
-                o = UnicodeEscape(o, 0xDC00 + (v & 0x3FF));
-            } else {
-                o = UnicodeEscape(o, cp);
-            }
-        }
+    const char* const s = text.data();
+    if (s[pos] == '\r') {
+        const bool paragraphEnd = pos + 1 < text.size() && s[pos + 1] == '\n';
+        ExpectRoom(o, 5, outEnd);
+        std::memcpy(o, paragraphEnd ? "\\par\n" : "\\'0d", paragraphEnd ? 5 : 4);
+        return {o + (paragraphEnd ? 5 : 4), pos + (paragraphEnd ? 2 : 1)};
     }
-    return o;
+    char32_t cp = 0xFFFD;
+    const std::size_t length = Utf8SequenceLength(text, pos, &cp);
+    pos += length == 0 ? 1 : length;
+    ExpectRoom(o, cp >= 0x10000 ? 2 * MaxUnicodeEscape : MaxUnicodeEscape, outEnd);
+    if (cp >= 0x10000) {
+        const char32_t v = cp - 0x10000;
+        o = UnicodeEscape(o, 0xD800 + (v >> 10));
+        return {UnicodeEscape(o, 0xDC00 + (v & 0x3FF)), pos};
+    }
+    return {UnicodeEscape(o, cp), pos};
 }
 
 void AppendRtfFontName(std::string& out, std::string_view name)
@@ -107,7 +121,7 @@ void AppendRtfFontName(std::string& out, std::string_view name)
         const std::size_t at = out.size();
         out.resize(at + RtfRoom(stop - from));
         std::size_t pos = from;
-        char* o = SpellRtf(&out[at], name, pos, stop);
+        char* o = SpellRtf(&out[at], out.data() + out.size(), name, pos, stop);
         out.resize(static_cast<std::size_t>(o - out.data()));
         if (stop == name.size())
             break;

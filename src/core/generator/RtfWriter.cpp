@@ -4,11 +4,26 @@
 #include "core/generator/PageSetup.h"
 #include "core/generator/RtfSpelling.h"
 
+#include "core/generator/BoundsCheck.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace tellurim {
 
-std::string WriteRtf(const CalendarDocument& document, const PageSetup* page)
+void AppendParagraphProperties(std::string& out, const std::vector<double>& tabStops)
+{
+    out += "\\pard";
+    for (double stop : tabStops) {
+        out += "\\tx";
+        out += std::to_string(CalendarDocument::TabStopTwips(stop));
+    }
+    out += ' ';
+}
+
+std::string WriteRtf(const CalendarDocument& document, std::string_view body, const PageSetup* page)
 {
     std::string head = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deftab720\\uc1\n{\\fonttbl";
     const auto& fonts = document.Fonts();
@@ -35,23 +50,64 @@ std::string WriteRtf(const CalendarDocument& document, const PageSetup* page)
         head += "\n";
     }
     // The paragraph properties, once: they are the same for every paragraph of the document.
-    head += "\\pard";
-    for (double stop : document.TabStops()) {
-        head += "\\tx";
-        head += std::to_string(CalendarDocument::TabStopTwips(stop));
-    }
-    head += ' ';
+    AppendParagraphProperties(head, document.TabStops());
 
-    // The text as the document spelled it while it grew; a CR at its very end is no paragraph end.
-    const std::string_view body = document.RtfBody();
     std::string rtf;
-    rtf.reserve(head.size() + body.size() + 8);
+    rtf.reserve(head.size() + body.size() + 1);
     rtf += head;
     rtf += body;
-    if (document.PendingCr())
-        rtf += "\\'0d";
     rtf += '}';
     return rtf;
+}
+
+void WriteRtfBody(const CalendarDocument& document, ByteBuffer& out)
+{
+    const std::string_view text = document.Text();
+    const auto& runs = document.Runs();
+    // The control words of a switch to each font at the size in force, made once.
+    struct Switch
+    {
+        char bytes[24] = {}; // "\\f", at most twenty digits and a space
+        std::size_t length = 0;
+    };
+    std::vector<Switch> switches(document.Fonts().size());
+    for (std::size_t font = 0; font < switches.size(); ++font) {
+        std::string words;
+        AppendRtfFontSwitch(words, font, false, 0.0f);
+        switches[font].length = std::min(words.size(), sizeof switches[font].bytes);
+        std::memcpy(switches[font].bytes, words.data(), switches[font].length);
+    }
+
+    out.Clear();
+    const std::size_t room = RtfRoom(text.size()) + runs.size() * SizeSwitchRoom;
+    char* o = out.Room(room);
+    const char* const end = o + room;
+    std::size_t writtenFont = SIZE_MAX; // none yet
+    float writtenSize = -1.0f;
+    std::size_t pos
+        = 0; // the next byte to spell: a paragraph end's LF goes with its CR, which may lie in the run before
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const std::size_t runEnd = i + 1 < runs.size() ? runs[i + 1].begin : text.size();
+        if (pos >= runEnd)
+            continue;
+        const CalendarDocument::Run& run = runs[i];
+        if (run.size != writtenSize) {
+            std::string words;
+            AppendRtfFontSwitch(words, run.font, true, run.size);
+            ExpectRoom(o, words.size(), end);
+            std::memcpy(o, words.data(), words.size());
+            o += words.size();
+        } else if (run.font != writtenFont) {
+            const Switch& to = switches[run.font];
+            ExpectRoom(o, sizeof to.bytes, end);
+            std::memcpy(o, to.bytes, sizeof to.bytes);
+            o += to.length;
+        }
+        writtenFont = run.font;
+        writtenSize = run.size;
+        o = SpellRtf(o, end, text, pos, runEnd);
+    }
+    out.Commit(o);
 }
 
 } // namespace tellurim

@@ -43,4 +43,23 @@ inline std::size_t Utf8SequenceLength(std::string_view s, std::size_t i, char32_
     return length;
 }
 
+// Hands the text on as valid UTF-8, piece by piece to append(std::string_view): each byte that is not part of a
+// sequence becomes U+FFFD.
+template <typename Append> void ForValidUtf8(std::string_view s, Append&& append)
+{
+    std::size_t valid = 0; // where the valid stretch not yet handed on begins
+    for (std::size_t i = 0; i < s.size();) {
+        char32_t cp;
+        const std::size_t length = Utf8SequenceLength(s, i, &cp);
+        if (length != 0) {
+            i += length;
+            continue;
+        }
+        append(s.substr(valid, i - valid));
+        append(std::string_view("\xEF\xBF\xBD"));
+        valid = ++i;
+    }
+    append(s.substr(valid));
+}
+
 } // namespace tellurim
