@@ -16,6 +16,7 @@ struct GroupState
     bool fontTable = false;
     int fontEntry = -1;
     std::vector<long> tabs; // paragraph properties are kept and restored with the group, like the others
+    bool keepWithNext = false;
 };
 
 class Reader
@@ -46,7 +47,7 @@ public:
                 }
                 if (stack.size() == 1 && paragraphHasContent_) {
                     // The last paragraph, ended by the document's end rather than by \par.
-                    out_.paragraphTabs.push_back(state.tabs);
+                    EndParagraph(state);
                     paragraphHasContent_ = false;
                 }
                 state = stack.back();
@@ -71,11 +72,17 @@ public:
         if (pendingHigh_)
             AppendUtf8Char(0xFFFD, state);
         if (paragraphHasContent_)
-            out_.paragraphTabs.push_back(state.tabs);
+            EndParagraph(state);
         return out_;
     }
 
 private:
+    void EndParagraph(const GroupState& state)
+    {
+        out_.paragraphTabs.push_back(state.tabs);
+        out_.paragraphKeepsWithNext.push_back(state.keepWithNext);
+    }
+
     void Fail(const char* why)
     {
         if (out_.wellFormed)
@@ -213,11 +220,14 @@ private:
             state.halfPoints = static_cast<int>(number);
         } else if (word == "par") {
             out_.text += "\r\n";
-            out_.paragraphTabs.push_back(state.tabs);
+            EndParagraph(state);
             out_.paragraphMarks.push_back(RtfReadBack::Span{"", FontName(state), state.halfPoints});
             paragraphHasContent_ = false;
         } else if (word == "pard") {
             state.tabs.clear();
+            state.keepWithNext = false;
+        } else if (word == "keepn") {
+            state.keepWithNext = !hasNumber || number != 0;
         } else if (word == "tx" && hasNumber) {
             state.tabs.push_back(number);
         } else if (word == "paperw" || word == "paperh" || word == "margl" || word == "margr" || word == "margt"

@@ -77,15 +77,31 @@ void WriteRtfBody(const CalendarDocument& document, ByteBuffer& out)
         switches[font].length = std::min(words.size(), sizeof switches[font].bytes);
         std::memcpy(switches[font].bytes, words.data(), switches[font].length);
     }
+    // A paragraph that keeps with the next begins with \keepn on top of the properties in force; after it, the
+    // properties of every paragraph again, unless the next one keeps too.
+    const auto& kept = document.KeptWithNext();
+    constexpr std::string_view keepWords = "\\keepn ";
+    std::string plainWords;
+    AppendParagraphProperties(plainWords, document.TabStops());
 
     out.Clear();
-    const std::size_t room = RtfRoom(text.size()) + runs.size() * SizeSwitchRoom;
+    const std::size_t room
+        = RtfRoom(text.size()) + runs.size() * SizeSwitchRoom + kept.size() * (keepWords.size() + plainWords.size());
     char* o = out.Room(room);
     const char* const end = o + room;
+    auto put = [&o, end](std::string_view words) {
+        ExpectRoom(o, words.size(), end);
+        std::memcpy(o, words.data(), words.size());
+        o += words.size();
+    };
     std::size_t writtenFont = SIZE_MAX; // none yet
     float writtenSize = -1.0f;
     std::size_t pos
         = 0; // the next byte to spell: a paragraph end's LF goes with its CR, which may lie in the run before
+    std::size_t nextKept = 0; // the next of `kept` not yet begun
+    bool keeping = false; // whether \keepn is in force
+    // Where the paragraph words change next: where a kept paragraph begins, or, while keeping, where it ends.
+    std::size_t cut = kept.empty() ? SIZE_MAX : kept.front();
     for (std::size_t i = 0; i < runs.size(); ++i) {
         const std::size_t runEnd = i + 1 < runs.size() ? runs[i + 1].begin : text.size();
         if (pos >= runEnd)
@@ -94,9 +110,7 @@ void WriteRtfBody(const CalendarDocument& document, ByteBuffer& out)
         if (run.size != writtenSize) {
             std::string words;
             AppendRtfFontSwitch(words, run.font, true, run.size);
-            ExpectRoom(o, words.size(), end);
-            std::memcpy(o, words.data(), words.size());
-            o += words.size();
+            put(words);
         } else if (run.font != writtenFont) {
             const Switch& to = switches[run.font];
             ExpectRoom(o, sizeof to.bytes, end);
@@ -105,7 +119,26 @@ void WriteRtfBody(const CalendarDocument& document, ByteBuffer& out)
         }
         writtenFont = run.font;
         writtenSize = run.size;
-        o = SpellRtf(o, end, text, pos, runEnd);
+        while (pos < runEnd) {
+            o = SpellRtf(o, end, text, pos, std::min(runEnd, cut));
+            if (pos < cut)
+                break;
+            const bool nextKeeps = nextKept < kept.size() && kept[nextKept] <= pos;
+            if (keeping && !nextKeeps) {
+                put(plainWords);
+                keeping = false;
+                cut = nextKept < kept.size() ? kept[nextKept] : SIZE_MAX;
+                continue;
+            }
+            if (!keeping)
+                put(keepWords);
+            keeping = true;
+            // The kept paragraph ends with its CR LF; a mark within it is its own.
+            const std::size_t paragraphEnd = text.find("\r\n", pos);
+            cut = paragraphEnd == std::string_view::npos ? SIZE_MAX : paragraphEnd + 2;
+            while (nextKept < kept.size() && kept[nextKept] < cut)
+                ++nextKept;
+        }
     }
     out.Commit(o);
 }

@@ -18,8 +18,9 @@ struct PageSetup;
 std::string WriteRtf(const CalendarDocument& document, std::string_view body, const PageSetup* page = nullptr);
 
 // Writes the body of the document's RTF form into `out`: each run of text in its font and size (a control word
-// only where the format changes and text follows), the text spelled as RtfSpelling.h says, and each paragraph
-// mark in the font of the CR of its CR LF.
+// only where the format changes and text follows), the text spelled as RtfSpelling.h says, each paragraph
+// mark in the font of the CR of its CR LF, and \keepn on each paragraph that keeps with the next (the paragraph
+// properties of every paragraph again after it).
 void WriteRtfBody(const CalendarDocument& document, ByteBuffer& out);
 
 // Appends the properties that every paragraph of the document carries: the tab stops, in 1/1440 inch.
