@@ -96,6 +96,9 @@ void ExpectReadsBackExactly(const CalendarDocument& document)
     for (const auto& tabs : back.paragraphTabs)
         EXPECT_EQ(tabs, twips) << "every paragraph keeps the document's tab stops";
     EXPECT_EQ(back.paragraphKeepsWithNext, KeepsOf(document));
+    const long indent = CalendarDocument::TabStopTwips(document.HangingIndent());
+    for (const auto& indents : back.paragraphIndents)
+        EXPECT_EQ(indents, std::make_pair(indent, -indent)) << "every paragraph keeps the document's hanging indent";
 }
 
 std::size_t Count(const std::string& haystack, const std::string& needle)
@@ -476,6 +479,7 @@ TEST(CalendarDocument, ParagraphsKeptWithTheNextCarryKeepnAndTheirTabStops)
 {
     CalendarDocument document;
     document.SetTabStops({0.6, 1.2});
+    document.SetHangingIndent(0.6);
     document.KeepWithNext(); // two kept paragraphs in a row, the second with a font change inside
     document.AppendText("Year\r\nKey: ");
     document.KeepWithNext(); // asked for within the paragraph: the paragraph it is in

@@ -169,7 +169,8 @@ TEST(GenerateCalendar, TabStopsForEachLayout)
 TEST(GenerateCalendar, HeadingsAndOnlyHeadingsKeepWithTheNextLine)
 {
     // The year's name, the key's two lines and each month's name keep with the line after them, so that no page
-    // ends with one; day lines, season notes and empty lines do not. Read back from the RTF, with the tab stops.
+    // ends with one; day lines, season notes and empty lines do not. Read back from the RTF, with the tab stops and
+    // the hanging indent that every paragraph keeps.
     struct Case
     {
         const char* what;
@@ -216,6 +217,9 @@ TEST(GenerateCalendar, HeadingsAndOnlyHeadingsKeepWithTheNextLine)
             headings += heading && i > c.keyLines;
             EXPECT_EQ(back.paragraphKeepsWithNext[i], heading) << c.what << ", line " << i + 1 << ": " << g.lines[i];
             EXPECT_EQ(back.paragraphTabs[i], Twips(g.document.TabStops())) << c.what << ", line " << i + 1;
+            // Every line that wraps goes on under the moons' columns: at the day of the month's stop or after it.
+            const long indent = definition.DayOfTheYear ? 1440 : 864;
+            EXPECT_EQ(back.paragraphIndents[i], std::make_pair(indent, -indent)) << c.what << ", line " << i + 1;
         }
         EXPECT_EQ(headings, 12u) << c.what;
     }

@@ -43,6 +43,7 @@ std::optional<std::string> ReferenceCalendar(CalendarDocument& document, const C
         stops.push_back(firstMoonBase + 0.6 * i);
     stops.push_back(firstMoonBase + 1.6 + 0.6 * moons);
     document.SetTabStops(stops);
+    document.SetHangingIndent(firstMoonBase); // a wrapped line goes on where the moons begin
     document.SetFontName(Arial);
     document.SetFontSize(18);
     document.ClearText();
@@ -135,6 +136,8 @@ std::string DocumentDifference(const CalendarDocument& expected, const CalendarD
         return "the fonts differ";
     if (expected.TabStops() != actual.TabStops())
         return "the tab stops differ";
+    if (expected.HangingIndent() != actual.HangingIndent())
+        return "the hanging indents differ";
     const auto& x = expected.Runs();
     const auto& y = actual.Runs();
     for (std::size_t i = 0; i < std::max(x.size(), y.size()); ++i) {

@@ -17,6 +17,8 @@ struct GroupState
     int fontEntry = -1;
     std::vector<long> tabs; // paragraph properties are kept and restored with the group, like the others
     bool keepWithNext = false;
+    long leftIndent = 0;
+    long firstIndent = 0;
 };
 
 class Reader
@@ -81,6 +83,7 @@ private:
     {
         out_.paragraphTabs.push_back(state.tabs);
         out_.paragraphKeepsWithNext.push_back(state.keepWithNext);
+        out_.paragraphIndents.emplace_back(state.leftIndent, state.firstIndent);
     }
 
     void Fail(const char* why)
@@ -226,6 +229,11 @@ private:
         } else if (word == "pard") {
             state.tabs.clear();
             state.keepWithNext = false;
+            state.leftIndent = state.firstIndent = 0;
+        } else if (word == "li" && hasNumber) {
+            state.leftIndent = number;
+        } else if (word == "fi" && hasNumber) {
+            state.firstIndent = number;
         } else if (word == "keepn") {
             state.keepWithNext = !hasNumber || number != 0;
         } else if (word == "tx" && hasNumber) {

@@ -52,6 +52,7 @@ CalendarDocument::CalendarDocument(const CalendarDocument& other)
     : text_(other.text_)
     , runs_(other.runs_)
     , tabStops_(other.tabStops_)
+    , hangingIndent_(other.hangingIndent_)
     , fonts_(other.fonts_)
     , keptWithNext_(other.keptWithNext_)
     , lineEnds_(other.lineEnds_)
@@ -63,6 +64,7 @@ CalendarDocument::CalendarDocument(CalendarDocument&& other) noexcept
     : text_(std::move(other.text_))
     , runs_(std::move(other.runs_))
     , tabStops_(std::move(other.tabStops_))
+    , hangingIndent_(other.hangingIndent_)
     , fonts_(std::move(other.fonts_))
     , keptWithNext_(std::move(other.keptWithNext_))
     , lineEnds_(other.lineEnds_)
@@ -85,6 +87,7 @@ CalendarDocument& CalendarDocument::operator=(CalendarDocument&& other) noexcept
         text_ = std::move(other.text_);
         runs_ = std::move(other.runs_);
         tabStops_ = std::move(other.tabStops_);
+        hangingIndent_ = other.hangingIndent_;
         fonts_ = std::move(other.fonts_);
         keptWithNext_ = std::move(other.keptWithNext_);
         lineEnds_ = other.lineEnds_;
@@ -188,6 +191,7 @@ CalendarDocument CalendarDocument::Excerpt(std::size_t begin, std::size_t end) c
 {
     CalendarDocument part;
     part.SetTabStops(tabStops_);
+    part.SetHangingIndent(hangingIndent_);
     ForEachSpanIn(begin, end, [&part](const Span& span) {
         part.SetFontName(span.fontName);
         part.SetFontSize(span.size);

@@ -46,6 +46,9 @@ public:
     ~CalendarDocument();
 
     void SetTabStops(std::vector<double> inches);
+    // Where a paragraph's wrapped lines continue, in inches from the left edge (its first line still starts at the
+    // edge): a hanging indent shared by every paragraph, like the tab stops; 0 for none.
+    void SetHangingIndent(double inches) { hangingIndent_ = inches; }
     void SetFontName(const std::string& name);
     // The number of a font in Fonts(), added there when new; SetFont(number) is SetFontName(its name).
     std::size_t FontNumber(const std::string& name);
@@ -67,6 +70,7 @@ public:
 
     std::string_view Text() const { return text_.View(); }
     const std::vector<double>& TabStops() const { return tabStops_; }
+    double HangingIndent() const { return hangingIndent_; }
     const std::vector<Run>& Runs() const { return runs_; }
     const std::vector<std::string>& Fonts() const { return fonts_; }
     // Where each paragraph that keeps with the next one begins (a byte of the text), in ascending order.
@@ -80,8 +84,8 @@ public:
     template <typename Visit> void ForEachSpanIn(std::size_t begin, std::size_t end, Visit&& visit) const;
 
     // The text from byte `begin` to byte `end` (both at character boundaries) as a document of its own, with
-    // the formats of its characters, this document's tab stops and which of its paragraphs keep with the next: what a
-    // copy of that stretch carries.
+    // the formats of its characters, this document's tab stops and hanging indent, and which of its paragraphs keep
+    // with the next: what a copy of that stretch carries.
     CalendarDocument Excerpt(std::size_t begin, std::size_t end) const;
 
     // A tab stop in 1/1440 inch, as the RTF form writes it.
@@ -98,6 +102,7 @@ private:
     ByteBuffer text_;
     std::vector<Run> runs_;
     std::vector<double> tabStops_;
+    double hangingIndent_ = 0.0;
     std::vector<std::string> fonts_;
     std::vector<std::size_t> keptWithNext_; // the paragraphs that keep with the next, by where they begin
     std::size_t lineEnds_ = 0; // CR bytes, each at most one paragraph end

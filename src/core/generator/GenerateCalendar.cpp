@@ -75,6 +75,8 @@ std::optional<std::string> GenerateCalendar(CalendarDocument& document, const Ca
 
     // Document set-up, year name and phase key; these lines are headings, kept with what follows them.
     document.SetTabStops(CalendarTabStops(moons, definition.DayOfTheYear));
+    // A line too long for the page goes on under the moons' columns, clear of the day numbers.
+    document.SetHangingIndent(definition.DayOfTheYear ? 1.0 : 0.6);
     document.SetFontName(Arial);
     document.SetFontSize(18);
     document.ClearText();

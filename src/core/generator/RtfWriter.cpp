@@ -13,10 +13,17 @@
 
 namespace tellurim {
 
-void AppendParagraphProperties(std::string& out, const std::vector<double>& tabStops)
+void AppendParagraphProperties(std::string& out, const CalendarDocument& document)
 {
     out += "\\pard";
-    for (double stop : tabStops) {
+    if (const long indent = CalendarDocument::TabStopTwips(document.HangingIndent()); indent != 0) {
+        // Wrapped lines start at the indent; the first line starts back at the edge.
+        out += "\\li";
+        out += std::to_string(indent);
+        out += "\\fi";
+        out += std::to_string(-indent);
+    }
+    for (double stop : document.TabStops()) {
         out += "\\tx";
         out += std::to_string(CalendarDocument::TabStopTwips(stop));
     }
@@ -50,7 +57,7 @@ std::string WriteRtf(const CalendarDocument& document, std::string_view body, co
         head += "\n";
     }
     // The paragraph properties, once: they are the same for every paragraph of the document.
-    AppendParagraphProperties(head, document.TabStops());
+    AppendParagraphProperties(head, document);
 
     std::string rtf;
     rtf.reserve(head.size() + body.size() + 1);
@@ -82,7 +89,7 @@ void WriteRtfBody(const CalendarDocument& document, ByteBuffer& out)
     const auto& kept = document.KeptWithNext();
     constexpr std::string_view keepWords = "\\keepn ";
     std::string plainWords;
-    AppendParagraphProperties(plainWords, document.TabStops());
+    AppendParagraphProperties(plainWords, document);
 
     out.Clear();
     const std::size_t room
