@@ -67,6 +67,17 @@ std::string WriteRtf(const CalendarDocument& document, std::string_view body, co
     return rtf;
 }
 
+namespace {
+
+char* Put(char* o, const char* end, std::string_view words)
+{
+    ExpectRoom(o, words.size(), end);
+    std::memcpy(o, words.data(), words.size());
+    return o + words.size();
+}
+
+} // namespace
+
 void WriteRtfBody(const CalendarDocument& document, ByteBuffer& out)
 {
     const std::string_view text = document.Text();
@@ -96,11 +107,6 @@ void WriteRtfBody(const CalendarDocument& document, ByteBuffer& out)
         = RtfRoom(text.size()) + runs.size() * SizeSwitchRoom + kept.size() * (keepWords.size() + plainWords.size());
     char* o = out.Room(room);
     const char* const end = o + room;
-    auto put = [&o, end](std::string_view words) {
-        ExpectRoom(o, words.size(), end);
-        std::memcpy(o, words.data(), words.size());
-        o += words.size();
-    };
     std::size_t writtenFont = SIZE_MAX; // none yet
     float writtenSize = -1.0f;
     std::size_t pos
@@ -117,7 +123,7 @@ void WriteRtfBody(const CalendarDocument& document, ByteBuffer& out)
         if (run.size != writtenSize) {
             std::string words;
             AppendRtfFontSwitch(words, run.font, true, run.size);
-            put(words);
+            o = Put(o, end, words);
         } else if (run.font != writtenFont) {
             const Switch& to = switches[run.font];
             ExpectRoom(o, sizeof to.bytes, end);
@@ -126,25 +132,25 @@ void WriteRtfBody(const CalendarDocument& document, ByteBuffer& out)
         }
         writtenFont = run.font;
         writtenSize = run.size;
-        while (pos < runEnd) {
-            o = SpellRtf(o, end, text, pos, std::min(runEnd, cut));
-            if (pos < cut)
-                break;
+        o = SpellRtf(o, end, text, pos, std::min(runEnd, cut));
+        // Where a kept paragraph begins or ends within the run: its words, then the rest of the run.
+        while (pos >= cut) {
             const bool nextKeeps = nextKept < kept.size() && kept[nextKept] <= pos;
             if (keeping && !nextKeeps) {
-                put(plainWords);
+                o = Put(o, end, plainWords);
                 keeping = false;
                 cut = nextKept < kept.size() ? kept[nextKept] : SIZE_MAX;
-                continue;
+            } else {
+                if (!keeping)
+                    o = Put(o, end, keepWords);
+                keeping = true;
+                // The kept paragraph ends with its CR LF; a mark within it is its own.
+                const std::size_t paragraphEnd = text.find("\r\n", pos);
+                cut = paragraphEnd == std::string_view::npos ? SIZE_MAX : paragraphEnd + 2;
+                while (nextKept < kept.size() && kept[nextKept] < cut)
+                    ++nextKept;
             }
-            if (!keeping)
-                put(keepWords);
-            keeping = true;
-            // The kept paragraph ends with its CR LF; a mark within it is its own.
-            const std::size_t paragraphEnd = text.find("\r\n", pos);
-            cut = paragraphEnd == std::string_view::npos ? SIZE_MAX : paragraphEnd + 2;
-            while (nextKept < kept.size() && kept[nextKept] < cut)
-                ++nextKept;
+            o = SpellRtf(o, end, text, pos, std::min(runEnd, cut));
         }
     }
     out.Commit(o);
