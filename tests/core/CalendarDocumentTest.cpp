@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 using namespace tellurim;
@@ -50,6 +51,24 @@ std::vector<test::RtfReadBack::Span> MarksOf(const CalendarDocument& document)
     return marks;
 }
 
+// Whether each paragraph keeps with the next, as the document says: one entry per paragraph end, and one for a last
+// paragraph with text.
+std::vector<bool> KeepsOf(const CalendarDocument& document)
+{
+    std::vector<bool> keeps;
+    const std::string_view text = document.Text();
+    const auto& kept = document.KeptWithNext();
+    auto keeps_ = [&kept](std::size_t begin) { return std::find(kept.begin(), kept.end(), begin) != kept.end(); };
+    std::size_t begin = 0;
+    for (std::size_t p = text.find("\r\n"); p != std::string::npos; p = text.find("\r\n", begin)) {
+        keeps.push_back(keeps_(begin));
+        begin = p + 2;
+    }
+    if (begin < text.size())
+        keeps.push_back(keeps_(begin));
+    return keeps;
+}
+
 void ExpectReadsBackExactly(const CalendarDocument& document)
 {
     const std::string rtf = document.ToRtf();
@@ -76,6 +95,10 @@ void ExpectReadsBackExactly(const CalendarDocument& document)
         twips.push_back(CalendarDocument::TabStopTwips(stop));
     for (const auto& tabs : back.paragraphTabs)
         EXPECT_EQ(tabs, twips) << "every paragraph keeps the document's tab stops";
+    EXPECT_EQ(back.paragraphKeepsWithNext, KeepsOf(document));
+    const long indent = CalendarDocument::TabStopTwips(document.HangingIndent());
+    for (const auto& indents : back.paragraphIndents)
+        EXPECT_EQ(indents, std::make_pair(indent, -indent)) << "every paragraph keeps the document's hanging indent";
 }
 
 std::size_t Count(const std::string& haystack, const std::string& needle)
@@ -235,6 +258,8 @@ TEST(RtfReader, ParagraphPropertiesCarryOverUntilPardAndWithinGroups)
     EXPECT_EQ(back.text, "a\r\nb\r\nc\r\nd\r\ne\r\nf");
     EXPECT_EQ(back.paragraphTabs,
               (std::vector<std::vector<long>>{{100, 200}, {100, 200}, {300}, {100, 200}, {}, {400}}));
+    back = ReadRtf("{\\rtf1\\pard\\tx100\\keepn a\\par b\\par\\pard\\tx100 c\\par{\\keepn d\\par}e}");
+    EXPECT_EQ(back.paragraphKeepsWithNext, (std::vector<bool>{true, true, false, true, false}));
 }
 
 TEST(CalendarDocument, AwkwardNamesStayText)
@@ -448,4 +473,37 @@ TEST(CalendarDocument, AnExcerptIsTheStretchAsADocumentOfItsOwn)
     EXPECT_EQ(part.ToRtf(), expected.ToRtf());
     ExpectReadsBackExactly(document.Excerpt(4, 14)); // "Monday\r\n2\t" with a paragraph end inside
     EXPECT_EQ(document.Excerpt(5, 5).Text(), "");
+}
+
+TEST(CalendarDocument, ParagraphsKeptWithTheNextCarryKeepnAndTheirTabStops)
+{
+    CalendarDocument document;
+    document.SetTabStops({0.6, 1.2});
+    document.SetHangingIndent(0.6);
+    document.KeepWithNext(); // two kept paragraphs in a row, the second with a font change inside
+    document.AppendText("Year\r\nKey: ");
+    document.KeepWithNext(); // asked for within the paragraph: the paragraph it is in
+    document.SetFontName("Moon Phases");
+    document.AppendText("0 C\r");
+    document.SetFontName("Arial");
+    document.AppendText("\n\r\n");
+    document.KeepWithNext();
+    document.KeepWithNext(); // once is enough
+    document.AppendText("January\r\n1\tMonday\r\n");
+    document.KeepWithNext(); // the last paragraph, without a paragraph end
+    document.AppendText("February");
+    EXPECT_EQ(document.KeptWithNext(), (std::vector<std::size_t>{0, 6, 18, 37}));
+    ExpectReadsBackExactly(document);
+    const std::string rtf = document.ToRtf();
+    EXPECT_EQ(Count(rtf, "\\keepn"), 3u) << "once for each stretch of kept paragraphs";
+    EXPECT_EQ(Count(rtf, "\\pard"), 3u) << "the header's, and after each stretch that another paragraph follows";
+
+    // An excerpt keeps the marks of its paragraphs, a kept one cut at its start too.
+    EXPECT_EQ(document.Excerpt(8, 25).KeptWithNext(), (std::vector<std::size_t>{0, 10}));
+    ExpectReadsBackExactly(document.Excerpt(8, 25));
+    EXPECT_TRUE(document.Excerpt(27, 33).KeptWithNext().empty()) << "a day line keeps with nothing";
+
+    document.ClearText();
+    EXPECT_TRUE(document.KeptWithNext().empty());
+    EXPECT_EQ(document.ToRtf().find("\\keepn"), std::string::npos);
 }

@@ -166,6 +166,65 @@ TEST(GenerateCalendar, TabStopsForEachLayout)
     EXPECT_EQ(Twips(CalendarTabStops(3, false)), (std::vector<long>{864, 1728, 2592, 3456, 3168 + 864 * 3}));
 }
 
+TEST(GenerateCalendar, HeadingsAndOnlyHeadingsKeepWithTheNextLine)
+{
+    // The year's name, the key's two lines and each month's name keep with the line after them, so that no page
+    // ends with one; day lines, season notes and empty lines do not. Read back from the RTF, with the tab stops and
+    // the hanging indent that every paragraph keeps.
+    struct Case
+    {
+        const char* what;
+        std::function<void(CalendarDefinition&)> change;
+        std::size_t keyLines; // the year's name and the key's two
+    };
+    const Case cases[] = {
+        {"the default year", [](CalendarDefinition&) {}, 2},
+        {"every option, a year name",
+         [](CalendarDefinition& d) {
+             d.DayOfTheYear = d.ckb_moon_phases = d.BlankBetweenWeeks = d.BlankBeforeMonth = true;
+             d.Text6 = "Year 1";
+         },
+         3},
+        {"day of the year, blank lines between weeks, no moons",
+         [](CalendarDefinition& d) {
+             d.DayOfTheYear = d.BlankBetweenWeeks = true;
+             d.List1[MoonNames].clear();
+             d.EnterNumbers[MoonCountField] = "0";
+         },
+         2},
+        {"the symbol font, blank lines before months, three moons, a name of blanks",
+         [](CalendarDefinition& d) {
+             d.ckb_moon_phases = d.BlankBeforeMonth = true;
+             d.List1[MoonNames] = {"Moon 1", "Moon 2", "Moon 3"};
+             d.EnterNumbers[MoonCountField] = "3";
+             d.Text6 = "  ";
+         },
+         3},
+    };
+    for (const Case& c : cases) {
+        CalendarDefinition definition;
+        c.change(definition);
+        const Generated g = Generate(definition);
+        const test::RtfReadBack back = test::ReadRtf(g.document.ToRtf());
+        ASSERT_TRUE(back.wellFormed) << c.what << ": " << back.error;
+        ASSERT_EQ(back.text, g.document.Text()) << c.what;
+        ASSERT_EQ(back.paragraphKeepsWithNext.size(), g.lines.size()) << c.what;
+        std::size_t headings = 0;
+        for (std::size_t i = 0; i < g.lines.size(); ++i) {
+            // After the key, a line without a tab that is not empty is a month's name: a day line has tabs.
+            const bool heading = i < c.keyLines
+                || (i > c.keyLines && !g.lines[i].empty() && g.lines[i].find('\t') == std::string::npos);
+            headings += heading && i > c.keyLines;
+            EXPECT_EQ(back.paragraphKeepsWithNext[i], heading) << c.what << ", line " << i + 1 << ": " << g.lines[i];
+            EXPECT_EQ(back.paragraphTabs[i], Twips(g.document.TabStops())) << c.what << ", line " << i + 1;
+            // Every line that wraps goes on under the moons' columns: at the day of the month's stop or after it.
+            const long indent = definition.DayOfTheYear ? 1440 : 864;
+            EXPECT_EQ(back.paragraphIndents[i], std::make_pair(indent, -indent)) << c.what << ", line " << i + 1;
+        }
+        EXPECT_EQ(headings, 12u) << c.what;
+    }
+}
+
 struct SeasonCase
 {
     const char* daysPerYear;

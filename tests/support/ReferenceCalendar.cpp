@@ -43,20 +43,29 @@ std::optional<std::string> ReferenceCalendar(CalendarDocument& document, const C
         stops.push_back(firstMoonBase + 0.6 * i);
     stops.push_back(firstMoonBase + 1.6 + 0.6 * moons);
     document.SetTabStops(stops);
+    document.SetHangingIndent(firstMoonBase); // a wrapped line goes on where the moons begin
     document.SetFontName(Arial);
     document.SetFontSize(18);
     document.ClearText();
 
-    if (!definition.Text6.empty())
+    // The year's name, the key's two lines and the month headings keep with the line after them.
+    if (!definition.Text6.empty()) {
+        document.KeepWithNext();
         document.AppendText(definition.Text6 + "\r\n");
+    }
     if (symbols) {
+        document.KeepWithNext();
         document.AppendText("Moon Phases Key (new to full to new again): \r\n");
+        document.KeepWithNext();
         document.SetFontName(MoonPhasesFont);
         document.AppendText("0 C G J @ Q T X 0");
         document.SetFontName(Arial);
         document.AppendText("\r\n\r\n");
     } else {
-        document.AppendText("Moon Phases Key (new to full to new again):\r\n - ( (] (]+ (+) +[) [) ) - \r\n\r\n");
+        document.KeepWithNext();
+        document.AppendText("Moon Phases Key (new to full to new again):\r\n");
+        document.KeepWithNext();
+        document.AppendText(" - ( (] (]+ (+) +[) [) ) - \r\n\r\n");
     }
 
     for (int i = 1; i <= moons; ++i)
@@ -75,6 +84,7 @@ std::optional<std::string> ReferenceCalendar(CalendarDocument& document, const C
     int month = 1;
     long long dayOfMonth = 1;
     long long week = RoundClamped16(ReadNumber(definition.FirstWeekDay));
+    document.KeepWithNext();
     document.AppendText(Name(monthNames, month, "Month") + "\r\n");
     for (int day = 1; day <= daysPerYear; ++day) {
         std::string phases;
@@ -105,6 +115,7 @@ std::optional<std::string> ReferenceCalendar(CalendarDocument& document, const C
             dayOfMonth = 1;
             if (definition.BlankBeforeMonth)
                 document.AppendText("\r\n");
+            document.KeepWithNext();
             document.AppendText(Name(monthNames, month, "Month") + "\r\n");
         }
     }
@@ -125,6 +136,8 @@ std::string DocumentDifference(const CalendarDocument& expected, const CalendarD
         return "the fonts differ";
     if (expected.TabStops() != actual.TabStops())
         return "the tab stops differ";
+    if (expected.HangingIndent() != actual.HangingIndent())
+        return "the hanging indents differ";
     const auto& x = expected.Runs();
     const auto& y = actual.Runs();
     for (std::size_t i = 0; i < std::max(x.size(), y.size()); ++i) {
@@ -133,6 +146,8 @@ std::string DocumentDifference(const CalendarDocument& expected, const CalendarD
             return "run " + std::to_string(i) + " differs (" + std::to_string(x.size()) + " runs expected, "
                 + std::to_string(y.size()) + " written)";
     }
+    if (expected.KeptWithNext() != actual.KeptWithNext())
+        return "the paragraphs kept with the next differ";
     if (expected.LineEnds() != actual.LineEnds())
         return "the count of line ends differs";
     const std::string rtfA = expected.ToRtf();

@@ -16,7 +16,8 @@ namespace tellurim::test {
 std::optional<std::string> ReferenceCalendar(CalendarDocument& document, const CalendarDefinition& definition,
                                              Module1& state, const MoonPrompt& prompt);
 
-// Where two documents differ: their text, fonts, runs, tab stops or RTF form; the empty text when they agree.
+// Where two documents differ: their text, fonts, runs, tab stops, hanging indent, paragraphs kept with the next or RTF
+// form; the empty text when they agree.
 std::string DocumentDifference(const CalendarDocument& expected, const CalendarDocument& actual);
 
 // Generates the definition with ReferenceCalendar from `state` as GenerateCalendar left it (its moons' records

@@ -17,6 +17,9 @@ struct GroupState
     bool fontTable = false;
     int fontEntry = -1;
     std::vector<long> tabs; // paragraph properties are kept and restored with the group, like the others
+    bool keepWithNext = false;
+    long leftIndent = 0;
+    long firstIndent = 0;
 };
 
 class Reader
@@ -48,7 +51,7 @@ public:
                 }
                 if (stack.size() == 1 && paragraphHasContent_) {
                     // The last paragraph, ended by the document's end rather than by \par.
-                    out_.paragraphTabs.push_back(state.tabs);
+                    EndParagraph(state);
                     paragraphHasContent_ = false;
                 }
                 state = stack.back();
@@ -73,11 +76,18 @@ public:
         if (pendingHigh_)
             AppendUtf8Char(0xFFFD, state);
         if (paragraphHasContent_)
-            out_.paragraphTabs.push_back(state.tabs);
+            EndParagraph(state);
         return std::move(out_);
     }
 
 private:
+    void EndParagraph(const GroupState& state)
+    {
+        out_.paragraphTabs.push_back(state.tabs);
+        out_.paragraphKeepsWithNext.push_back(state.keepWithNext);
+        out_.paragraphIndents.emplace_back(state.leftIndent, state.firstIndent);
+    }
+
     void Fail(const char* why)
     {
         if (out_.wellFormed)
@@ -215,11 +225,19 @@ private:
             state.halfPoints = static_cast<int>(number);
         } else if (word == "par") {
             out_.text += "\r\n";
-            out_.paragraphTabs.push_back(state.tabs);
+            EndParagraph(state);
             out_.paragraphMarks.push_back(RtfReadBack::Span{"", FontName(state), state.halfPoints});
             paragraphHasContent_ = false;
         } else if (word == "pard") {
             state.tabs.clear();
+            state.keepWithNext = false;
+            state.leftIndent = state.firstIndent = 0;
+        } else if (word == "li" && hasNumber) {
+            state.leftIndent = number;
+        } else if (word == "fi" && hasNumber) {
+            state.firstIndent = number;
+        } else if (word == "keepn") {
+            state.keepWithNext = !hasNumber || number != 0;
         } else if (word == "tx" && hasNumber) {
             state.tabs.push_back(number);
         } else if (word == "paperw" || word == "paperh" || word == "margl" || word == "margr" || word == "margt"

@@ -52,7 +52,9 @@ CalendarDocument::CalendarDocument(const CalendarDocument& other)
     : text_(other.text_)
     , runs_(other.runs_)
     , tabStops_(other.tabStops_)
+    , hangingIndent_(other.hangingIndent_)
     , fonts_(other.fonts_)
+    , keptWithNext_(other.keptWithNext_)
     , lineEnds_(other.lineEnds_)
     , currentFont_(other.currentFont_)
     , currentSize_(other.currentSize_)
@@ -62,7 +64,9 @@ CalendarDocument::CalendarDocument(CalendarDocument&& other) noexcept
     : text_(std::move(other.text_))
     , runs_(std::move(other.runs_))
     , tabStops_(std::move(other.tabStops_))
+    , hangingIndent_(other.hangingIndent_)
     , fonts_(std::move(other.fonts_))
+    , keptWithNext_(std::move(other.keptWithNext_))
     , lineEnds_(other.lineEnds_)
     , currentFont_(other.currentFont_)
     , currentSize_(other.currentSize_)
@@ -83,7 +87,9 @@ CalendarDocument& CalendarDocument::operator=(CalendarDocument&& other) noexcept
         text_ = std::move(other.text_);
         runs_ = std::move(other.runs_);
         tabStops_ = std::move(other.tabStops_);
+        hangingIndent_ = other.hangingIndent_;
         fonts_ = std::move(other.fonts_);
+        keptWithNext_ = std::move(other.keptWithNext_);
         lineEnds_ = other.lineEnds_;
         currentFont_ = other.currentFont_;
         currentSize_ = other.currentSize_;
@@ -134,6 +140,7 @@ void CalendarDocument::ClearText()
 {
     text_.Clear();
     runs_.clear();
+    keptWithNext_.clear();
     lineEnds_ = 0;
     TextChanged();
 }
@@ -168,15 +175,39 @@ void CalendarDocument::AppendText(std::string_view text)
     TextChanged();
 }
 
+void CalendarDocument::KeepWithNext()
+{
+    // The last paragraph begins after the last CR LF; a heading is asked for after a few lines of text at most.
+    const std::string_view text = Text();
+    const std::size_t lastEnd = text.rfind("\r\n");
+    const std::size_t begin = lastEnd == std::string_view::npos ? 0 : lastEnd + 2;
+    if (keptWithNext_.empty() || keptWithNext_.back() < begin) {
+        keptWithNext_.push_back(begin);
+        TextChanged();
+    }
+}
+
 CalendarDocument CalendarDocument::Excerpt(std::size_t begin, std::size_t end) const
 {
     CalendarDocument part;
     part.SetTabStops(tabStops_);
+    part.SetHangingIndent(hangingIndent_);
     ForEachSpanIn(begin, end, [&part](const Span& span) {
         part.SetFontName(span.fontName);
         part.SetFontSize(span.size);
         part.AppendText(span.text);
     });
+    // The paragraphs that keep with the next and have text in the range, the first one perhaps cut at its start.
+    const std::string_view text = Text();
+    for (std::size_t at : keptWithNext_) {
+        if (at >= end)
+            break;
+        if (at >= begin)
+            part.keptWithNext_.push_back(at - begin);
+        else if (const std::size_t paragraphEnd = text.find("\r\n", at);
+                 paragraphEnd == std::string_view::npos || paragraphEnd >= begin)
+            part.keptWithNext_.push_back(0);
+    }
     return part;
 }
 

@@ -46,6 +46,9 @@ public:
     ~CalendarDocument();
 
     void SetTabStops(std::vector<double> inches);
+    // Where a paragraph's wrapped lines continue, in inches from the left edge (its first line still starts at the
+    // edge): a hanging indent shared by every paragraph, like the tab stops; 0 for none.
+    void SetHangingIndent(double inches) { hangingIndent_ = inches; }
     void SetFontName(const std::string& name);
     // The number of a font in Fonts(), added there when new; SetFont(number) is SetFontName(its name).
     std::size_t FontNumber(const std::string& name);
@@ -53,6 +56,9 @@ public:
     void SetFontSize(double points);
     void ClearText();
     void AppendText(std::string_view text);
+    // The paragraph that the next appended text goes into is a heading: a word processor keeps it on one page with
+    // the paragraph after it, so that no page ends with it.
+    void KeepWithNext();
 
     // The whole document in RTF (see RtfWriter.h), and the same with a page set-up in its header.
     std::string ToRtf() const;
@@ -64,8 +70,11 @@ public:
 
     std::string_view Text() const { return text_.View(); }
     const std::vector<double>& TabStops() const { return tabStops_; }
+    double HangingIndent() const { return hangingIndent_; }
     const std::vector<Run>& Runs() const { return runs_; }
     const std::vector<std::string>& Fonts() const { return fonts_; }
+    // Where each paragraph that keeps with the next one begins (a byte of the text), in ascending order.
+    const std::vector<std::size_t>& KeptWithNext() const { return keptWithNext_; }
     // The CRs of the text, each at most one paragraph end.
     std::size_t LineEnds() const { return lineEnds_; }
 
@@ -75,7 +84,8 @@ public:
     template <typename Visit> void ForEachSpanIn(std::size_t begin, std::size_t end, Visit&& visit) const;
 
     // The text from byte `begin` to byte `end` (both at character boundaries) as a document of its own, with
-    // the formats of its characters and this document's tab stops: what a copy of that stretch carries.
+    // the formats of its characters, this document's tab stops and hanging indent, and which of its paragraphs keep
+    // with the next: what a copy of that stretch carries.
     CalendarDocument Excerpt(std::size_t begin, std::size_t end) const;
 
     // A tab stop in 1/1440 inch, as the RTF form writes it.
@@ -92,7 +102,9 @@ private:
     ByteBuffer text_;
     std::vector<Run> runs_;
     std::vector<double> tabStops_;
+    double hangingIndent_ = 0.0;
     std::vector<std::string> fonts_;
+    std::vector<std::size_t> keptWithNext_; // the paragraphs that keep with the next, by where they begin
     std::size_t lineEnds_ = 0; // CR bytes, each at most one paragraph end
     std::size_t currentFont_ = 0;
     float currentSize_ = 18.0f;

@@ -191,6 +191,7 @@ void DayLines::Put(const Name& name)
 
 void DayLines::Heading(int month)
 {
+    document_.KeepWithNext();
     Put(headings_.At(month));
 }
 

@@ -28,7 +28,7 @@ public:
     DayLines(const DayLines&) = delete;
     DayLines& operator=(const DayLines&) = delete;
 
-    // The month's name on a line of its own.
+    // The month's name on a line of its own, kept on one page with the line after it.
     void Heading(int month);
     // The start of day `day`'s line: the day of the year (in the day-of-year layout) and the day of the month, each
     // with a tab; each moon's symbol with a tab; the weekday's name.

@@ -73,24 +73,31 @@ std::optional<std::string> GenerateCalendar(CalendarDocument& document, const Ca
     const double daysPerWeek = ReadNumber(definition.EnterNumbers[DaysPerWeekField]);
     const int moons = static_cast<int>(std::min<std::size_t>(definition.List1[MoonNames].size(), MaxMoons));
 
-    // Document set-up, year name and phase key.
+    // Document set-up, year name and phase key; these lines are headings, kept with what follows them.
     document.SetTabStops(CalendarTabStops(moons, definition.DayOfTheYear));
+    // A line too long for the page goes on under the moons' columns, clear of the day numbers.
+    document.SetHangingIndent(definition.DayOfTheYear ? 1.0 : 0.6);
     document.SetFontName(Arial);
     document.SetFontSize(18);
     document.ClearText();
     if (!definition.Text6.empty()) {
+        document.KeepWithNext();
         document.AppendText(definition.Text6);
         document.AppendText(LineEnd);
     }
+    document.KeepWithNext();
     if (definition.ckb_moon_phases) {
         document.AppendText("Moon Phases Key (new to full to new again): \r\n");
+        document.KeepWithNext();
         document.SetFontName(MoonPhasesFont);
         document.AppendText("0 C G J @ Q T X 0");
         document.SetFontName(Arial);
-        document.AppendText("\r\n\r\n");
     } else {
-        document.AppendText("Moon Phases Key (new to full to new again):\r\n - ( (] (]+ (+) +[) [) ) - \r\n\r\n");
+        document.AppendText("Moon Phases Key (new to full to new again):\r\n");
+        document.KeepWithNext();
+        document.AppendText(" - ( (] (]+ (+) +[) [) ) - ");
     }
+    document.AppendText("\r\n\r\n");
 
     // Each moon's data from the user, then its phases for every day of the year.
     for (int i = 1; i <= moons; ++i)

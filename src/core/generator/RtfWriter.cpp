@@ -13,10 +13,17 @@
 
 namespace tellurim {
 
-void AppendParagraphProperties(std::string& out, const std::vector<double>& tabStops)
+void AppendParagraphProperties(std::string& out, const CalendarDocument& document)
 {
     out += "\\pard";
-    for (double stop : tabStops) {
+    if (const long indent = CalendarDocument::TabStopTwips(document.HangingIndent()); indent != 0) {
+        // Wrapped lines start at the indent; the first line starts back at the edge.
+        out += "\\li";
+        out += std::to_string(indent);
+        out += "\\fi";
+        out += std::to_string(-indent);
+    }
+    for (double stop : document.TabStops()) {
         out += "\\tx";
         out += std::to_string(CalendarDocument::TabStopTwips(stop));
     }
@@ -50,7 +57,7 @@ std::string WriteRtf(const CalendarDocument& document, std::string_view body, co
         head += "\n";
     }
     // The paragraph properties, once: they are the same for every paragraph of the document.
-    AppendParagraphProperties(head, document.TabStops());
+    AppendParagraphProperties(head, document);
 
     std::string rtf;
     rtf.reserve(head.size() + body.size() + 1);
@@ -59,6 +66,17 @@ std::string WriteRtf(const CalendarDocument& document, std::string_view body, co
     rtf += '}';
     return rtf;
 }
+
+namespace {
+
+char* Put(char* o, const char* end, std::string_view words)
+{
+    ExpectRoom(o, words.size(), end);
+    std::memcpy(o, words.data(), words.size());
+    return o + words.size();
+}
+
+} // namespace
 
 void WriteRtfBody(const CalendarDocument& document, ByteBuffer& out)
 {
@@ -77,15 +95,26 @@ void WriteRtfBody(const CalendarDocument& document, ByteBuffer& out)
         switches[font].length = std::min(words.size(), sizeof switches[font].bytes);
         std::memcpy(switches[font].bytes, words.data(), switches[font].length);
     }
+    // A paragraph that keeps with the next begins with \keepn on top of the properties in force; after it, the
+    // properties of every paragraph again, unless the next one keeps too.
+    const auto& kept = document.KeptWithNext();
+    constexpr std::string_view keepWords = "\\keepn ";
+    std::string plainWords;
+    AppendParagraphProperties(plainWords, document);
 
     out.Clear();
-    const std::size_t room = RtfRoom(text.size()) + runs.size() * SizeSwitchRoom;
+    const std::size_t room
+        = RtfRoom(text.size()) + runs.size() * SizeSwitchRoom + kept.size() * (keepWords.size() + plainWords.size());
     char* o = out.Room(room);
     const char* const end = o + room;
     std::size_t writtenFont = SIZE_MAX; // none yet
     float writtenSize = -1.0f;
     std::size_t pos
         = 0; // the next byte to spell: a paragraph end's LF goes with its CR, which may lie in the run before
+    std::size_t nextKept = 0; // the next of `kept` not yet begun
+    bool keeping = false; // whether \keepn is in force
+    // Where the paragraph words change next: where a kept paragraph begins, or, while keeping, where it ends.
+    std::size_t cut = kept.empty() ? SIZE_MAX : kept.front();
     for (std::size_t i = 0; i < runs.size(); ++i) {
         const std::size_t runEnd = i + 1 < runs.size() ? runs[i + 1].begin : text.size();
         if (pos >= runEnd)
@@ -94,9 +123,7 @@ void WriteRtfBody(const CalendarDocument& document, ByteBuffer& out)
         if (run.size != writtenSize) {
             std::string words;
             AppendRtfFontSwitch(words, run.font, true, run.size);
-            ExpectRoom(o, words.size(), end);
-            std::memcpy(o, words.data(), words.size());
-            o += words.size();
+            o = Put(o, end, words);
         } else if (run.font != writtenFont) {
             const Switch& to = switches[run.font];
             ExpectRoom(o, sizeof to.bytes, end);
@@ -105,7 +132,26 @@ void WriteRtfBody(const CalendarDocument& document, ByteBuffer& out)
         }
         writtenFont = run.font;
         writtenSize = run.size;
-        o = SpellRtf(o, end, text, pos, runEnd);
+        o = SpellRtf(o, end, text, pos, std::min(runEnd, cut));
+        // Where a kept paragraph begins or ends within the run: its words, then the rest of the run.
+        while (pos >= cut) {
+            const bool nextKeeps = nextKept < kept.size() && kept[nextKept] <= pos;
+            if (keeping && !nextKeeps) {
+                o = Put(o, end, plainWords);
+                keeping = false;
+                cut = nextKept < kept.size() ? kept[nextKept] : SIZE_MAX;
+            } else {
+                if (!keeping)
+                    o = Put(o, end, keepWords);
+                keeping = true;
+                // The kept paragraph ends with its CR LF; a mark within it is its own.
+                const std::size_t paragraphEnd = text.find("\r\n", pos);
+                cut = paragraphEnd == std::string_view::npos ? SIZE_MAX : paragraphEnd + 2;
+                while (nextKept < kept.size() && kept[nextKept] < cut)
+                    ++nextKept;
+            }
+            o = SpellRtf(o, end, text, pos, std::min(runEnd, cut));
+        }
     }
     out.Commit(o);
 }

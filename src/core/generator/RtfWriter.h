@@ -12,17 +12,19 @@ class CalendarDocument;
 struct PageSetup;
 
 // The document in RTF: a font table of the document's fonts, the page set-up when one is given, the paragraph
-// properties (the tab stops) once for every paragraph (a paragraph keeps those of the one before it), then the
-// body. Every character of the text stays text: the RTF delimiters, control characters and everything beyond
-// ASCII are escaped, so the output is plain ASCII. `body` is what WriteRtfBody wrote for the document.
+// properties (the hanging indent and the tab stops) once for every paragraph (a paragraph keeps those of the one before
+// it), then the body. Every character of the text stays text: the RTF delimiters, control characters and everything
+// beyond ASCII are escaped, so the output is plain ASCII. `body` is what WriteRtfBody wrote for the document.
 std::string WriteRtf(const CalendarDocument& document, std::string_view body, const PageSetup* page = nullptr);
 
 // Writes the body of the document's RTF form into `out`: each run of text in its font and size (a control word
-// only where the format changes and text follows), the text spelled as RtfSpelling.h says, and each paragraph
-// mark in the font of the CR of its CR LF.
+// only where the format changes and text follows), the text spelled as RtfSpelling.h says, each paragraph
+// mark in the font of the CR of its CR LF, and \keepn on each paragraph that keeps with the next (the paragraph
+// properties of every paragraph again after it).
 void WriteRtfBody(const CalendarDocument& document, ByteBuffer& out);
 
-// Appends the properties that every paragraph of the document carries: the tab stops, in 1/1440 inch.
-void AppendParagraphProperties(std::string& out, const std::vector<double>& tabStops);
+// Appends the properties that every paragraph of the document carries: the hanging indent and the tab stops, in
+// 1/1440 inch.
+void AppendParagraphProperties(std::string& out, const CalendarDocument& document);
 
 } // namespace tellurim
