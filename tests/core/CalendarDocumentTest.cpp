@@ -407,6 +407,20 @@ TEST(CalendarDocument, RtfWrittenWhenAskedIsKeptUntilTheTextChanges)
     EXPECT_EQ(document.ToRtf().find("one"), std::string::npos);
 }
 
+TEST(ByteBuffer, MovedFromIsEmptyAndTakesBytesAgain)
+{
+    ByteBuffer buffer;
+    buffer.Append("calendar");
+    ByteBuffer moved = std::move(buffer);
+    EXPECT_EQ(moved.View(), "calendar");
+    EXPECT_EQ(buffer.Size(), 0u); // NOLINT(bugprone-use-after-move): what is left is what this checks
+    buffer.Append("year");
+    EXPECT_EQ(buffer.View(), "year");
+    buffer = std::move(moved);
+    EXPECT_EQ(buffer.View(), "calendar");
+    EXPECT_EQ(moved.Size(), 0u); // NOLINT(bugprone-use-after-move)
+}
+
 TEST(BoundsCheck, AWritePastItsRoomStopsTheSanitizerBuild)
 {
     if constexpr (!CheckBounds)

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 namespace tellurim {
 
@@ -17,7 +18,8 @@ class ByteBuffer
 public:
     ByteBuffer() = default;
     ByteBuffer(const ByteBuffer& other) { *this = other; }
-    ByteBuffer(ByteBuffer&&) noexcept = default;
+    // A buffer moved from is empty.
+    ByteBuffer(ByteBuffer&& other) noexcept { *this = std::move(other); }
     ByteBuffer& operator=(const ByteBuffer& other)
     {
         if (this != &other) {
@@ -26,7 +28,13 @@ public:
         }
         return *this;
     }
-    ByteBuffer& operator=(ByteBuffer&&) noexcept = default;
+    ByteBuffer& operator=(ByteBuffer&& other) noexcept
+    {
+        data_ = std::move(other.data_);
+        size_ = std::exchange(other.size_, 0);
+        capacity_ = std::exchange(other.capacity_, 0);
+        return *this;
+    }
 
     std::string_view View() const { return {data_.get(), size_}; }
     const char* Data() const { return data_.get(); }
