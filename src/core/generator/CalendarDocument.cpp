@@ -48,59 +48,6 @@ CalendarDocument::CalendarDocument()
     currentFont_ = FontNumber("Arial");
 }
 
-CalendarDocument::CalendarDocument(const CalendarDocument& other)
-    : text_(other.text_)
-    , runs_(other.runs_)
-    , tabStops_(other.tabStops_)
-    , hangingIndent_(other.hangingIndent_)
-    , fonts_(other.fonts_)
-    , keptWithNext_(other.keptWithNext_)
-    , lineEnds_(other.lineEnds_)
-    , currentFont_(other.currentFont_)
-    , currentSize_(other.currentSize_)
-{ }
-
-CalendarDocument::CalendarDocument(CalendarDocument&& other) noexcept
-    : text_(std::move(other.text_))
-    , runs_(std::move(other.runs_))
-    , tabStops_(std::move(other.tabStops_))
-    , hangingIndent_(other.hangingIndent_)
-    , fonts_(std::move(other.fonts_))
-    , keptWithNext_(std::move(other.keptWithNext_))
-    , lineEnds_(other.lineEnds_)
-    , currentFont_(other.currentFont_)
-    , currentSize_(other.currentSize_)
-{
-    other.TextChanged();
-}
-
-CalendarDocument& CalendarDocument::operator=(const CalendarDocument& other)
-{
-    if (this != &other)
-        *this = CalendarDocument(other);
-    return *this;
-}
-
-CalendarDocument& CalendarDocument::operator=(CalendarDocument&& other) noexcept
-{
-    if (this != &other) {
-        text_ = std::move(other.text_);
-        runs_ = std::move(other.runs_);
-        tabStops_ = std::move(other.tabStops_);
-        hangingIndent_ = other.hangingIndent_;
-        fonts_ = std::move(other.fonts_);
-        keptWithNext_ = std::move(other.keptWithNext_);
-        lineEnds_ = other.lineEnds_;
-        currentFont_ = other.currentFont_;
-        currentSize_ = other.currentSize_;
-        TextChanged();
-        other.TextChanged();
-    }
-    return *this;
-}
-
-CalendarDocument::~CalendarDocument() = default;
-
 long CalendarDocument::TabStopTwips(double inches)
 {
     return std::lround(inches * 1440.0);
@@ -157,7 +104,6 @@ void CalendarDocument::StartRun()
         runs_.push_back(Run{text_.Size(), static_cast<std::uint32_t>(currentFont_), currentSize_});
 }
 
-// Changing the document is not safe while another thread reads it, so this takes no lock.
 void CalendarDocument::TextChanged()
 {
     if (rtfWritten_) {
@@ -222,13 +168,11 @@ std::string_view CalendarDocument::RtfBody() const
 
 std::string CalendarDocument::ToRtf() const
 {
-    const std::lock_guard<std::mutex> lock(rtfMutex_);
     return WriteRtf(*this, RtfBody());
 }
 
 std::string CalendarDocument::ToRtf(const PageSetup& page) const
 {
-    const std::lock_guard<std::mutex> lock(rtfMutex_);
     return WriteRtf(*this, RtfBody(), &page);
 }
 

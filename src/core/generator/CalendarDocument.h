@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,11 +38,6 @@ public:
     };
 
     CalendarDocument();
-    CalendarDocument(const CalendarDocument& other);
-    CalendarDocument(CalendarDocument&& other) noexcept;
-    CalendarDocument& operator=(const CalendarDocument& other);
-    CalendarDocument& operator=(CalendarDocument&& other) noexcept;
-    ~CalendarDocument();
 
     void SetTabStops(std::vector<double> inches);
     // Where a paragraph's wrapped lines continue, in inches from the left edge (its first line still starts at the
@@ -109,8 +103,7 @@ private:
     std::size_t currentFont_ = 0;
     float currentSize_ = 18.0f;
 
-    // The RTF form's body, written when first asked for; a program may ask while the window shows the document.
-    mutable std::mutex rtfMutex_;
+    // The RTF form's body, written when first asked for (when a program pastes the copy) and kept with the text.
     mutable ByteBuffer rtfBody_;
     mutable bool rtfWritten_ = false;
 };
