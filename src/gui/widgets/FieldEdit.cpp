@@ -101,10 +101,6 @@ void FieldEdit::inputMethodEvent(QInputMethodEvent* event)
     event->accept();
 }
 
-} // namespace tellurim
-
-namespace tellurim {
-
 void FieldEdit::contextMenuEvent(QContextMenuEvent* event)
 {
     QMenu* menu = createStandardContextMenu();
