@@ -93,15 +93,19 @@ void Tellurim::BuildControls()
     NameSpinButtons({SeasonMonth, SeasonDay, SeasonMonthUp, SeasonMonthDown, SeasonDayUp, SeasonDayDown});
 
     // What a change of a count does to its list, for a screen reader.
-    EnterNumbers[0]->setAccessibleDescription(
-        QStringLiteral("A new number of days per week renames the day names to Weekday 1, Weekday 2 and so on."));
+    EnterNumbers[0]->setAccessibleDescription(QStringLiteral(
+        "The day names follow this number: the names you gave are kept, added days get numbered names "
+        "(Weekday 8, and so on), and names left out by a smaller number come back when it grows again."));
     EnterNumbers[1]->setAccessibleDescription(QStringLiteral(
-        "One month length, or a pattern of lengths that repeats; leaving the field sets out the months of the year "
-        "and renames the month names to Month 1, Month 2 and so on when they change."));
-    EnterNumbers[2]->setAccessibleDescription(
-        QStringLiteral("A new number of seasons renames the season names to Season 1, Season 2 and so on."));
-    EnterNumbers[3]->setAccessibleDescription(QStringLiteral("A new number of moons renames the moon names to Moon "
-                                                             "1, Moon 2 and so on, and resets every moon's data."));
+        "One month length, or a pattern of lengths that repeats; leaving the field sets out the months of the year. "
+        "The month names follow the number of months: the names you gave are kept, added months get numbered names "
+        "(Month 13, and so on), and names left out come back when the months grow again."));
+    EnterNumbers[2]->setAccessibleDescription(QStringLiteral(
+        "The season names follow this number: the names you gave are kept, added seasons get numbered names "
+        "(Season 5, and so on), and names left out by a smaller number come back when it grows again."));
+    EnterNumbers[3]->setAccessibleDescription(QStringLiteral(
+        "The moons follow this number, up to 10: the names and data you gave are kept, added moons get numbered "
+        "names (Moon 2, and so on) and the moon defaults, and moons left out come back when it grows again."));
 
     const int listLeft[4] = {120, 1800, 3600, 5520};
     for (int i = 0; i < 4; ++i) {
