@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 namespace tellurim {
 
@@ -47,33 +48,6 @@ struct Spellings
 };
 constexpr Spellings Spelled;
 
-struct PairSpellings
-{
-    PairSpelling of[128 * 128] = {};
-    constexpr PairSpellings()
-    {
-        // A CR first is a paragraph end with an LF after it, else a lone CR; a CR second waits for what follows it.
-        const Spelling paragraphEnd = {{'\\', 'p', 'a', 'r', '\n'}, 5};
-        const Spelling loneCr = {{'\\', '\'', '0', 'd'}, 4};
-        for (int first = 0; first < 128; ++first) {
-            for (int second = 0; second < 128; ++second) {
-                const bool crLf = first == '\r' && second == '\n';
-                const Spelling& a = first == '\r' ? (crLf ? paragraphEnd : loneCr) : Spelled.of[first];
-                const Spelling& b = crLf ? Spelling{} : Spelled.of[second];
-                if (a.length == 0 || (b.length == 0 && !crLf))
-                    continue;
-                PairSpelling& pair = of[128 * first + second];
-                for (int k = 0; k < a.length; ++k)
-                    pair.bytes[k] = a.bytes[k];
-                for (int k = 0; k < b.length; ++k)
-                    pair.bytes[a.length + k] = b.bytes[k];
-                pair.length = static_cast<unsigned char>(a.length + b.length);
-            }
-        }
-    }
-};
-constexpr PairSpellings SpelledPairs;
-
 constexpr std::size_t MaxUnicodeEscape = 9; // a backslash, "u", a sign, five digits and "?"
 
 char* UnicodeEscape(char* o, char32_t unit)
@@ -89,7 +63,32 @@ char* UnicodeEscape(char* o, char32_t unit)
 } // namespace
 
 const Spelling* const SpelledBytes = Spelled.of;
-const PairSpelling* const SpelledBytePairs = SpelledPairs.of;
+
+const PairSpelling* PairSpellings()
+{
+    static const std::unique_ptr<PairSpelling[]> table = [] {
+        std::unique_ptr<PairSpelling[]> pairs(new PairSpelling[std::size_t{1} << 16]);
+        // A CR first is a paragraph end with an LF after it, else a lone CR; a CR second waits for what follows it.
+        const Spelling paragraphEnd = {{'\\', 'p', 'a', 'r', '\n'}, 5};
+        const Spelling loneCr = {{'\\', '\'', '0', 'd'}, 4};
+        for (int first = 0; first < 128; ++first) {
+            for (int second = 0; second < 128; ++second) {
+                const bool crLf = first == '\r' && second == '\n';
+                const Spelling& a = first == '\r' ? (crLf ? paragraphEnd : loneCr) : Spelled.of[first];
+                const Spelling& b = crLf ? Spelling{} : Spelled.of[second];
+                if (a.length == 0 || (b.length == 0 && !crLf))
+                    continue;
+                const char bytes[] = {static_cast<char>(first), static_cast<char>(second)};
+                PairSpelling& pair = pairs[PairKey(bytes)];
+                std::memcpy(pair.bytes, a.bytes, a.length);
+                std::memcpy(pair.bytes + a.length, b.bytes, b.length);
+                pair.length = static_cast<unsigned char>(a.length + b.length);
+            }
+        }
+        return pairs;
+    }();
+    return table.get();
+}
 
 [[gnu::noinline]] Spelt SpellAlone(char* o, const char* outEnd, std::string_view text, std::size_t pos)
 {
@@ -121,7 +120,7 @@ void AppendRtfFontName(std::string& out, std::string_view name)
         const std::size_t at = out.size();
         out.resize(at + RtfRoom(stop - from));
         std::size_t pos = from;
-        char* o = SpellRtf(&out[at], out.data() + out.size(), name, pos, stop);
+        char* o = RtfSpeller(name).Spell(&out[at], out.data() + out.size(), pos, stop);
         out.resize(static_cast<std::size_t>(o - out.data()));
         if (stop == name.size())
             break;

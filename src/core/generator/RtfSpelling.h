@@ -3,6 +3,7 @@
 #include "core/generator/BoundsCheck.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -42,14 +43,24 @@ extern const Spelling* const SpelledBytes; // by byte
 
 // Each pair of bytes that both have a spelling above, spelled one after the other in one block of sixteen bytes
 // (the length in the last), so that most text is spelled two bytes at a time; and CR LF, a paragraph end, and a CR
-// before anything else, a lone CR.
+// before anything else, a lone CR. Any other pair has length 0.
 struct alignas(16) PairSpelling
 {
     char bytes[15] = {};
     unsigned char length = 0; // 0: a byte of the pair has no spelling above
 };
 static_assert(sizeof(PairSpelling) == 16, "a pair is copied as sixteen bytes");
-extern const PairSpelling* const SpelledBytePairs; // by 128 × first + second
+
+// A pair's place in PairSpellings(): its two bytes read as one 16-bit number, in the machine's byte order, so that
+// finding a pair's spelling takes one read.
+inline std::uint16_t PairKey(const char* at)
+{
+    std::uint16_t key;
+    std::memcpy(&key, at, sizeof key);
+    return key;
+}
+// The spellings of all 65536 pairs by PairKey, made when first asked for.
+const PairSpelling* PairSpellings();
 
 struct Spelt
 {
@@ -60,48 +71,70 @@ struct Spelt
 // start of a character beyond ASCII.
 Spelt SpellAlone(char* out, const char* outEnd, std::string_view text, std::size_t pos);
 
-// Writes text[pos, stop) at `out`, which has RtfRoom(stop - pos) bytes free up to `outEnd`. A CR with an LF after
-// it is one paragraph end, even when the LF lies at `stop`: the LF is then taken too. Returns the end of what was
-// written and leaves `pos` where the writing stopped (`stop`, or one past it). Inline, since a calendar's RTF body
-// spells its text a few bytes at a time, run by run.
-inline char* SpellRtf(char* o, const char* outEnd, std::string_view text, std::size_t& from, std::size_t stop)
+// Writes a text in RTF, stretch by stretch.
+class RtfSpeller
 {
-    // In locals: the bytes written might otherwise be `from` itself, for the compiler.
-    const auto* const s = reinterpret_cast<const unsigned char*>(text.data());
-    const PairSpelling* const pairs = SpelledBytePairs;
-    const Spelling* const bytes = SpelledBytes;
-    std::size_t pos = from;
-    while (pos < stop) {
-        // Two bytes at a time while both have a spelling in the table.
-        for (; pos + 1 < stop; pos += 2) {
-            const unsigned first = s[pos];
-            const unsigned second = s[pos + 1];
-            if ((first | second) >= 0x80)
+public:
+    explicit RtfSpeller(std::string_view text)
+        : text_(text)
+        , pairs_(PairSpellings())
+    { }
+
+    // Writes text[pos, stop) at `out`, which has RtfRoom(stop - pos) bytes free up to `outEnd`. A CR with an LF after
+    // it is one paragraph end, even when the LF lies at `stop`: the LF is then taken too. Returns the end of what was
+    // written and leaves `pos` where the writing stopped (`stop`, or one past it). Inline, since a calendar's RTF body
+    // spells its text a few bytes at a time, run by run.
+    char* Spell(char* out, const char* outEnd, std::size_t& pos, std::size_t stop) const
+    {
+        // In locals: the bytes written might otherwise be `pos` itself, for the compiler.
+        const char* const s = text_.data();
+        std::size_t at = pos;
+        while (at < stop) {
+            // Eight bytes at a time while all four pairs have a spelling in the table, then two at a time.
+            for (; stop - at >= 8; at += 8) {
+                const PairSpelling* const four[]
+                    = {&Pair(s + at), &Pair(s + at + 2), &Pair(s + at + 4), &Pair(s + at + 6)};
+                if ((four[0]->length == 0) | (four[1]->length == 0) | (four[2]->length == 0) | (four[3]->length == 0))
+                    break;
+                for (const PairSpelling* pair : four)
+                    out = Put(out, outEnd, *pair);
+            }
+            for (; stop - at >= 2; at += 2) {
+                const PairSpelling& pair = Pair(s + at);
+                if (pair.length == 0)
+                    break;
+                out = Put(out, outEnd, pair);
+            }
+            if (at == stop)
                 break;
-            const PairSpelling& pair = pairs[128 * first + second];
-            if (pair.length == 0)
-                break;
-            ExpectRoom(o, sizeof pair, outEnd);
-            std::memcpy(o, &pair, sizeof pair);
-            o += pair.length;
+            // Then one byte.
+            const Spelling& spelling = SpelledBytes[static_cast<unsigned char>(s[at])];
+            if (spelling.length != 0) {
+                ExpectRoom(out, sizeof spelling.bytes, outEnd);
+                std::memcpy(out, spelling.bytes, sizeof spelling.bytes);
+                out += spelling.length;
+                ++at;
+            } else {
+                const Spelt spelt = SpellAlone(out, outEnd, text_, at);
+                out = spelt.out;
+                at = spelt.pos;
+            }
         }
-        if (pos == stop)
-            break;
-        // Then one.
-        const Spelling& spelling = bytes[s[pos]];
-        if (spelling.length != 0) {
-            ExpectRoom(o, sizeof spelling.bytes, outEnd);
-            std::memcpy(o, spelling.bytes, sizeof spelling.bytes);
-            o += spelling.length;
-            ++pos;
-        } else {
-            const Spelt spelt = SpellAlone(o, outEnd, text, pos);
-            o = spelt.out;
-            pos = spelt.pos;
-        }
+        pos = at;
+        return out;
     }
-    from = pos;
-    return o;
-}
+
+private:
+    const PairSpelling& Pair(const char* at) const { return pairs_[PairKey(at)]; }
+    static char* Put(char* out, const char* outEnd, const PairSpelling& pair)
+    {
+        ExpectRoom(out, sizeof pair, outEnd);
+        std::memcpy(out, &pair, sizeof pair);
+        return out + pair.length;
+    }
+
+    std::string_view text_;
+    const PairSpelling* pairs_;
+};
 
 } // namespace tellurim
