@@ -1,12 +1,14 @@
 #include "core/generator/CalendarDocument.h"
 #include "core/generator/BoundsCheck.h"
 #include "core/generator/PageSetup.h"
+#include "core/generator/RtfWriter.h"
 #include "support/RtfReader.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 
 using namespace tellurim;
 using tellurim::test::ReadRtf;
@@ -520,4 +522,53 @@ TEST(CalendarDocument, ParagraphsKeptWithTheNextCarryKeepnAndTheirTabStops)
     document.ClearText();
     EXPECT_TRUE(document.KeptWithNext().empty());
     EXPECT_EQ(document.ToRtf().find("\\keepn"), std::string::npos);
+}
+
+TEST(RtfWriter, ABodyWrittenInTwoPartsIsTheBodyWrittenInOne)
+{
+    // Kept paragraphs, a paragraph end split over two fonts and over two pieces, a lone CR, size changes, escapes and
+    // characters beyond ASCII: whatever byte the second part is asked to start from.
+    CalendarDocument document;
+    document.SetTabStops({0.6, 1.2});
+    document.SetHangingIndent(0.6);
+    document.KeepWithNext();
+    document.AppendText("Year\r\nKey: ");
+    document.KeepWithNext();
+    document.SetFontName("Moon Phases");
+    document.AppendText("0 C\r");
+    document.SetFontName("Arial");
+    document.AppendText("\n\r\n");
+    document.KeepWithNext();
+    document.AppendText("January\r\n1\t");
+    document.SetFontName("Moon Phases");
+    document.AppendText("@\t");
+    document.SetFontName("Arial");
+    document.AppendText("Monday \xC3\xA9{}\\\tFirst Day Of Spring\r");
+    document.SetFontSize(12);
+    document.AppendText("\n2\ta\rb\r\n\xF0\x9F\x8C\x95\xFF\r\n");
+    document.SetFontSize(18);
+    // A run that is only the LF of the CR before it: the run after it needs no switch back.
+    document.AppendText("x\r");
+    document.SetFontName("Moon Phases");
+    document.AppendText("\n");
+    document.SetFontName("Arial");
+    document.AppendText("y\r\n");
+    document.KeepWithNext();
+    document.AppendText("February\r\n3\t");
+    document.SetFontName("Moon Phases");
+    document.AppendText("Q\t");
+    document.SetFontName("Arial");
+    document.AppendText("Tuesday");
+
+    ByteBuffer whole;
+    ASSERT_EQ(WriteRtfBodyInTwo(document, whole, SIZE_MAX), document.Runs().size());
+    std::set<std::size_t> splits;
+    for (std::size_t from = 0; from <= document.Text().size() + 1; ++from) {
+        SCOPED_TRACE(from);
+        ByteBuffer inTwo;
+        splits.insert(WriteRtfBodyInTwo(document, inTwo, from));
+        EXPECT_EQ(inTwo.View(), whole.View());
+    }
+    EXPECT_GE(splits.size(), 6u) << "the second part started at several runs";
+    EXPECT_EQ(document.ToRtf(), WriteRtf(document, whole.View()));
 }

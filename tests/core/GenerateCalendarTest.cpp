@@ -419,6 +419,31 @@ TEST(GenerateCalendar, LargestYearStaysInRange)
     EXPECT_EQ(g.lines[g.lines.size() - 31], "32737\t+[)\tWeekday 65503") << "one cycle of 30 days earlier";
 }
 
+TEST(GenerateCalendar, TheLargestYearIsThePlainReferenceWritersToo)
+{
+    // A body this large is written in two parts at once.
+    for (bool symbols : {true, false}) {
+        SCOPED_TRACE(symbols ? "symbols" : "pictures");
+        CalendarDefinition definition;
+        definition.DaysPerYear = "32767";
+        definition.Text6 = "The Long Count";
+        definition.ckb_moon_phases = symbols;
+        definition.DayOfTheYear = definition.BlankBeforeMonth = definition.BlankBetweenWeeks = true;
+        Module1 state = DefaultState();
+        state.MonthCount = 25;
+        for (int m = 1; m <= MaxMonths; ++m)
+            state.DaysInMonth[m] = 1310;
+        definition.List1[MoonNames].clear();
+        for (int i = 1; i <= MaxMoons; ++i)
+            definition.List1[MoonNames].push_back("M" + std::to_string(i));
+        auto prompt
+            = [&state](int moon) { state.Moons[moon].DaysBetweenFull = static_cast<std::int16_t>(20 + 3 * moon); };
+        CalendarDocument document;
+        ASSERT_FALSE(GenerateCalendar(document, definition, state, prompt));
+        EXPECT_EQ(test::DifferenceFromReference(document, definition, state), "");
+    }
+}
+
 TEST(GenerateCalendar, WritesWhatThePlainReferenceWriterWrites)
 {
     // Every number of moons in both phase forms, with the options, awkward names and counters at their edges; each

@@ -1,6 +1,7 @@
 #include "FuzzCase.h"
 
 #include "core/generator/GenerateCalendar.h"
+#include "core/generator/RtfWriter.h"
 #include "core/model/NumberReading.h"
 #include "core/rules/FieldRules.h"
 #include "core/rules/MonthCompletion.h"
@@ -643,6 +644,12 @@ void CheckGeneration(Checks& check, Case& c, const CalendarDefinition& d)
     check.That(IsValidUtf8(document.Text()), "the document's text is UTF-8");
     const std::string difference = test::DifferenceFromReference(document, d, state);
     check.That(difference.empty(), "the document is the plain reference writer's, text, runs and RTF", difference);
+
+    ByteBuffer inOne;
+    ByteBuffer inTwo;
+    WriteRtfBodyInTwo(document, inOne, SIZE_MAX);
+    WriteRtfBodyInTwo(document, inTwo, document.Text().size() / 2);
+    check.That(inTwo.View() == inOne.View(), "the RTF body written in two parts is the body written in one");
 
     const std::string rtf = document.ToRtf();
     check.That(std::all_of(rtf.begin(), rtf.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; }),

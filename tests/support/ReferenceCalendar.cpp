@@ -1,8 +1,10 @@
 #include "support/ReferenceCalendar.h"
 
 #include "core/generator/GenerateCalendar.h"
+#include "core/generator/RtfWriter.h"
 #include "core/model/NumberReading.h"
 #include "core/rules/DefinitionCheck.h"
+#include "support/ReferenceRtf.h"
 
 #include <algorithm>
 
@@ -150,12 +152,15 @@ std::string DocumentDifference(const CalendarDocument& expected, const CalendarD
         return "the paragraphs kept with the next differ";
     if (expected.LineEnds() != actual.LineEnds())
         return "the count of line ends differs";
-    const std::string rtfA = expected.ToRtf();
+    // The RTF as the plain writer spells the expected document.
+    const std::string rtfA = WriteRtf(expected, ReferenceRtfBody(expected));
     const std::string rtfB = actual.ToRtf();
     if (rtfA != rtfB) {
         const auto at = static_cast<std::size_t>(std::mismatch(rtfA.begin(), rtfA.end(), rtfB.begin(), rtfB.end()).first
                                                  - rtfA.begin());
-        return "the RTF differs from byte " + std::to_string(at);
+        const std::size_t from = at < 24 ? 0 : at - 24;
+        return "the RTF differs from byte " + std::to_string(at) + ": \"" + rtfA.substr(from, 64) + "\" expected, \""
+            + rtfB.substr(from, 64) + "\" written";
     }
     return {};
 }

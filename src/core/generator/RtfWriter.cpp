@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <future>
 #include <utility>
 
 namespace tellurim {
@@ -91,6 +92,7 @@ constexpr std::string_view KeepWords = "\\keepn ";
 class BodyWriter
 {
 public:
+    // A writer that starts at the beginning of the body.
     explicit BodyWriter(const CalendarDocument& document)
         : text_(document.Text())
         , runs_(document.Runs())
@@ -108,28 +110,72 @@ public:
         AppendParagraphProperties(plainWords_, document);
     }
 
-    // At most this many bytes for the whole body.
-    std::size_t Room() const
+    // A writer that starts at run `first`, as one that wrote the runs before it would, when StartsCleanly(first).
+    BodyWriter(const CalendarDocument& document, std::size_t first)
+        : BodyWriter(document)
     {
-        return RtfRoom(text_.size()) + runs_.size() * SizeSwitchRoom
-            + kept_.size() * (KeepWords.size() + plainWords_.size());
+        if (first == 0 || first >= runs_.size())
+            return;
+        pos_ = FirstByte(first);
+        // The format of the last run written before it.
+        for (std::size_t run = first; run-- > 0;) {
+            if (FirstByte(run) < RunEnd(run)) {
+                writtenFont_ = runs_[run].font;
+                writtenSize_ = runs_[run].size;
+                break;
+            }
+        }
+        nextKept_ = static_cast<std::size_t>(std::upper_bound(kept_.begin(), kept_.end(), pos_) - kept_.begin());
+        cut_ = nextKept_ < kept_.size() ? kept_[nextKept_] : SIZE_MAX;
     }
 
-    // Writes every run at `o`, with Room() bytes free up to `end`; returns the end of what was written.
-    char* Write(char* o, const char* end)
+    // Whether the RTF written before run `first` leaves nothing in force but the format, so that a writer can start
+    // there: no paragraph that keeps with the next reaches over it.
+    bool StartsCleanly(std::size_t first) const
     {
-        const CalendarDocument::Run* const runs = runs_.data();
-        const std::size_t count = runs_.size();
-        for (std::size_t i = 0; i < count; ++i) {
-            const std::size_t runEnd = i + 1 < count ? runs[i + 1].begin : text_.size();
+        const std::size_t at = FirstByte(first);
+        const auto after = std::upper_bound(kept_.begin(), kept_.end(), at);
+        if (after == kept_.begin())
+            return true;
+        const std::size_t paragraphEnd = text_.find("\r\n", after[-1]);
+        return paragraphEnd != std::string_view::npos && paragraphEnd + 2 <= at;
+    }
+
+    // At most this many bytes for runs [first, last).
+    std::size_t Room(std::size_t first, std::size_t last) const
+    {
+        const std::size_t begin = first < runs_.size() ? runs_[first].begin : text_.size();
+        const std::size_t end = last < runs_.size() ? runs_[last].begin : text_.size();
+        const auto keptIn
+            = std::upper_bound(kept_.begin(), kept_.end(), end) - std::lower_bound(kept_.begin(), kept_.end(), begin);
+        // The first run may take the LF after its last CR from the run after it.
+        return RtfRoom(end - begin + 1) + (last - first) * SizeSwitchRoom
+            + static_cast<std::size_t>(keptIn) * (KeepWords.size() + plainWords_.size());
+    }
+
+    // Writes runs [first, last) at `o`, with Room(first, last) bytes free up to `end`; returns the end of what was
+    // written.
+    char* Write(char* o, const char* end, std::size_t first, std::size_t last)
+    {
+        for (std::size_t run = first; run < last; ++run) {
+            const std::size_t runEnd = RunEnd(run);
             // A run taken whole with the CR before it (a paragraph end's LF) has nothing left to write.
             if (pos_ < runEnd)
-                o = WriteRun(o, end, runs[i], runEnd);
+                o = WriteRun(o, end, runs_[run], runEnd);
         }
         return o;
     }
 
 private:
+    std::size_t RunEnd(std::size_t run) const { return run + 1 < runs_.size() ? runs_[run + 1].begin : text_.size(); }
+    // The first byte of run `run` that is its own: not the LF of a paragraph end whose CR ends the run before.
+    std::size_t FirstByte(std::size_t run) const
+    {
+        const std::size_t begin = runs_[run].begin;
+        const bool takenBefore = begin > 0 && begin < text_.size() && text_[begin - 1] == '\r' && text_[begin] == '\n';
+        return begin + (takenBefore ? 1 : 0);
+    }
+
     char* WriteRun(char* o, const char* end, const CalendarDocument::Run& run, std::size_t runEnd)
     {
         if (run.size != writtenSize_) {
@@ -193,11 +239,47 @@ private:
 
 void WriteRtfBody(const CalendarDocument& document, ByteBuffer& out)
 {
-    BodyWriter writer(document);
+    // A large body is written in two halves at once, each on its own processor; a small one is done before a
+    // thread would have started.
+    constexpr std::size_t InTwoFrom = 256 * 1024;
+    const std::size_t bytes = document.Text().size();
+    WriteRtfBodyInTwo(document, out, bytes >= InTwoFrom ? bytes / 2 : SIZE_MAX);
+}
+
+std::size_t WriteRtfBodyInTwo(const CalendarDocument& document, ByteBuffer& out, std::size_t from)
+{
+    const auto& runs = document.Runs();
+    const BodyWriter whole(document);
+    // The second part starts at the first run from byte `from` on where a writer can start.
+    std::size_t split = static_cast<std::size_t>(
+        std::lower_bound(runs.begin(), runs.end(), from,
+                         [](const CalendarDocument::Run& run, std::size_t at) { return run.begin < at; })
+        - runs.begin());
+    while (split < runs.size() && !whole.StartsCleanly(split))
+        ++split;
+
     out.Clear();
-    const std::size_t room = writer.Room();
-    char* const o = out.Room(room);
-    out.Commit(writer.Write(o, o + room));
+    if (split == 0 || split >= runs.size()) {
+        const std::size_t room = whole.Room(0, runs.size());
+        char* const o = out.Room(room);
+        BodyWriter writer(document);
+        out.Commit(writer.Write(o, o + room, 0, runs.size()));
+        return runs.size();
+    }
+    const std::size_t firstRoom = whole.Room(0, split);
+    char* const first = out.Room(firstRoom);
+    ByteBuffer rest;
+    const std::size_t restRoom = whole.Room(split, runs.size());
+    char* const second = rest.Room(restRoom);
+    std::future<char*> restWritten = std::async(std::launch::async, [&document, split, second, restRoom] {
+        BodyWriter writer(document, split);
+        return writer.Write(second, second + restRoom, split, document.Runs().size());
+    });
+    BodyWriter writer(document);
+    out.Commit(writer.Write(first, first + firstRoom, 0, split));
+    rest.Commit(restWritten.get());
+    out.Append(rest.View());
+    return split;
 }
 
 } // namespace tellurim

@@ -2,6 +2,7 @@
 
 #include "core/generator/ByteBuffer.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,7 +22,13 @@ std::string WriteRtf(const CalendarDocument& document, std::string_view body, co
 // only where the format changes and text follows), the text spelled as RtfSpelling.h says, each paragraph
 // mark in the font of the CR of its CR LF, and \keepn on each paragraph that keeps with the next (the paragraph
 // properties of every paragraph again after it).
+// A large body is written in two parts at once, as WriteRtfBodyInTwo does from its middle.
 void WriteRtfBody(const CalendarDocument& document, ByteBuffer& out);
+
+// The same body, written in two parts on two threads: the second from the first run at or after byte `from` of the
+// text where the RTF before it leaves nothing in force but the format (no paragraph that keeps with the next reaches
+// over it); in one part when there is no such run. Returns that run, or the number of runs when written in one part.
+std::size_t WriteRtfBodyInTwo(const CalendarDocument& document, ByteBuffer& out, std::size_t from);
 
 // Appends the properties that every paragraph of the document carries: the hanging indent and the tab stops, in
 // 1/1440 inch.
