@@ -3,6 +3,7 @@
 #include "app/KeepFreedMemory.h"
 #include "core/generator/GenerateCalendar.h"
 #include "core/generator/PageSetup.h"
+#include "core/generator/RtfWriter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -114,6 +115,31 @@ void RtfOnly(benchmark::State& bench)
     }
 }
 
+// The same body on one thread, as a machine without a second processor free writes it.
+void RtfBodyInOnePart(benchmark::State& bench)
+{
+    Largest y = LargestYear(32766, 10);
+    CalendarDocument document;
+    GenerateCalendar(document, y.definition, y.state, nullptr);
+    ByteBuffer body;
+    for (auto _ : bench) {
+        WriteRtfBodyInTwo(document, body, SIZE_MAX);
+        benchmark::DoNotOptimize(body.Data());
+    }
+}
+
+void RtfBodyInTwoParts(benchmark::State& bench)
+{
+    Largest y = LargestYear(32766, 10);
+    CalendarDocument document;
+    GenerateCalendar(document, y.definition, y.state, nullptr);
+    ByteBuffer body;
+    for (auto _ : bench) {
+        WriteRtfBodyInTwo(document, body, document.Text().size() / 2);
+        benchmark::DoNotOptimize(body.Data());
+    }
+}
+
 // What the copy adds for the page set-up: the day lines laid out (a byte-count measure stands in for the
 // window's font metrics, which are asked once for each distinct text).
 void PageSetupOnly(benchmark::State& bench)
@@ -144,6 +170,8 @@ BENCHMARK(GenerateAndRtfFreshMemory)->Unit(benchmark::kMillisecond);
 BENCHMARK(GenerateFreshMemory)->Unit(benchmark::kMillisecond);
 BENCHMARK(GenerateOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(RtfOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(RtfBodyInOnePart)->Unit(benchmark::kMillisecond);
+BENCHMARK(RtfBodyInTwoParts)->Unit(benchmark::kMillisecond);
 BENCHMARK(PageSetupOnly)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
