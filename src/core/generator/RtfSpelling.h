@@ -86,21 +86,22 @@ public:
     // spells its text a few bytes at a time, run by run.
     char* Spell(char* out, const char* outEnd, std::size_t& pos, std::size_t stop) const
     {
-        // In locals: the bytes written might otherwise be `pos` itself, for the compiler.
+        // In locals: the bytes written might otherwise be `pos` or this object, for the compiler.
         const char* const s = text_.data();
+        const PairSpelling* const pairs = pairs_;
+        auto pairAt = [s, pairs](std::size_t k) -> const PairSpelling& { return pairs[PairKey(s + k)]; };
         std::size_t at = pos;
         while (at < stop) {
             // Eight bytes at a time while all four pairs have a spelling in the table, then two at a time.
             for (; stop - at >= 8; at += 8) {
-                const PairSpelling* const four[]
-                    = {&Pair(s + at), &Pair(s + at + 2), &Pair(s + at + 4), &Pair(s + at + 6)};
+                const PairSpelling* const four[] = {&pairAt(at), &pairAt(at + 2), &pairAt(at + 4), &pairAt(at + 6)};
                 if ((four[0]->length == 0) | (four[1]->length == 0) | (four[2]->length == 0) | (four[3]->length == 0))
                     break;
                 for (const PairSpelling* pair : four)
                     out = Put(out, outEnd, *pair);
             }
             for (; stop - at >= 2; at += 2) {
-                const PairSpelling& pair = Pair(s + at);
+                const PairSpelling& pair = pairAt(at);
                 if (pair.length == 0)
                     break;
                 out = Put(out, outEnd, pair);
@@ -125,7 +126,6 @@ public:
     }
 
 private:
-    const PairSpelling& Pair(const char* at) const { return pairs_[PairKey(at)]; }
     static char* Put(char* out, const char* outEnd, const PairSpelling& pair)
     {
         ExpectRoom(out, sizeof pair, outEnd);
