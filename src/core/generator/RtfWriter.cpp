@@ -249,34 +249,34 @@ void WriteRtfBody(const CalendarDocument& document, ByteBuffer& out)
 std::size_t WriteRtfBodyInTwo(const CalendarDocument& document, ByteBuffer& out, std::size_t from)
 {
     const auto& runs = document.Runs();
-    const BodyWriter whole(document);
+    BodyWriter first(document);
     // The second part starts at the first run from byte `from` on where a writer can start.
     std::size_t split = static_cast<std::size_t>(
         std::lower_bound(runs.begin(), runs.end(), from,
                          [](const CalendarDocument::Run& run, std::size_t at) { return run.begin < at; })
         - runs.begin());
-    while (split < runs.size() && !whole.StartsCleanly(split))
+    while (split < runs.size() && !first.StartsCleanly(split))
         ++split;
 
     out.Clear();
     if (split == 0 || split >= runs.size()) {
-        const std::size_t room = whole.Room(0, runs.size());
+        const std::size_t room = first.Room(0, runs.size());
         char* const o = out.Room(room);
-        BodyWriter writer(document);
-        out.Commit(writer.Write(o, o + room, 0, runs.size()));
+        out.Commit(first.Write(o, o + room, 0, runs.size()));
         return runs.size();
     }
-    const std::size_t firstRoom = whole.Room(0, split);
-    char* const first = out.Room(firstRoom);
+    // Room for both parts, so that the second is appended without moving the first. Everything the second part's
+    // thread uses is made here, before it starts.
+    const std::size_t firstRoom = first.Room(0, split);
+    const std::size_t restRoom = first.Room(split, runs.size());
+    char* const o = out.Room(firstRoom + restRoom);
     ByteBuffer rest;
-    const std::size_t restRoom = whole.Room(split, runs.size());
-    char* const second = rest.Room(restRoom);
-    std::future<char*> restWritten = std::async(std::launch::async, [&document, split, second, restRoom] {
-        BodyWriter writer(document, split);
-        return writer.Write(second, second + restRoom, split, document.Runs().size());
+    char* const r = rest.Room(restRoom);
+    BodyWriter second(document, split);
+    std::future<char*> restWritten = std::async(std::launch::async, [&second, r, restRoom, split, &runs] {
+        return second.Write(r, r + restRoom, split, runs.size());
     });
-    BodyWriter writer(document);
-    out.Commit(writer.Write(first, first + firstRoom, 0, split));
+    out.Commit(first.Write(o, o + firstRoom, 0, split));
     rest.Commit(restWritten.get());
     out.Append(rest.View());
     return split;
