@@ -148,7 +148,7 @@ public:
         const std::size_t end = last < runs_.size() ? runs_[last].begin : text_.size();
         const auto keptIn
             = std::upper_bound(kept_.begin(), kept_.end(), end) - std::lower_bound(kept_.begin(), kept_.end(), begin);
-        // The first run may take the LF after its last CR from the run after it.
+        // The last run may take the LF of its last CR from the run after it.
         return RtfRoom(end - begin + 1) + (last - first) * SizeSwitchRoom
             + static_cast<std::size_t>(keptIn) * (KeepWords.size() + plainWords_.size());
     }
