@@ -17,7 +17,8 @@ namespace tellurim {
 // Writes a calendar's month headings and day lines at the end of its document, in the document's current format
 // (the moons' symbols in "Moon Phases" when the definition asks for that font). Fast: each name is checked as
 // UTF-8 once and then copied, the day numbers count up as digits, the moons' symbols come from PhaseColumns, and a
-// day line goes into the text in one stretch of room made for it, with its font changes.
+// whole day line goes into the text in one stretch with its font changes. The writer keeps room open at the end of
+// the text from one line to the next and hands the text back to the document when it is done.
 class DayLines
 {
 public:
@@ -30,15 +31,13 @@ public:
 
     // The month's name on a line of its own, kept on one page with the line after it.
     void Heading(int month);
-    // The start of day `day`'s line: the day of the year (in the day-of-year layout) and the day of the month, each
-    // with a tab; each moon's symbol with a tab; the weekday's name.
+    // Day `day`'s line: the day of the year (in the day-of-year layout) and the day of the month, each with a tab;
+    // each moon's symbol with a tab; the weekday's name; the line end.
     void Day(int day, long long dayOfMonth, long long weekPosition);
-    // A tab and "First Day Of " the season's name.
+    // A tab and "First Day Of " the season's name, at the end of the day line written last (before its line end).
     void Note(int season);
-    // The end of the line.
-    void EndLine() { PutLineEnd(); }
     // An empty line.
-    void BlankLine() { PutLineEnd(); }
+    void BlankLine();
 
 private:
     // A name made valid UTF-8, kept with ShortName spare bytes after it, so that a short one is copied in one move.
@@ -74,31 +73,33 @@ private:
         std::vector<unsigned char> madeAt_;
         std::unordered_map<long long, Name> others_;
     };
-    // A day number as its digits, counted on in place from one day to the next.
+    // A day number as its digits and a tab, counted on in place from one day to the next.
     struct Digits
     {
-        // Writes the digits of `value` at `out` (eight bytes of room) and returns their end.
-        char* Put(long long value, char* out)
+        static constexpr std::size_t Room = 16; // bytes written, of which the digits and the tab are kept
+        // Writes the digits of `value` and a tab at `at` and returns their end.
+        char* Put(long long value, char* at, const char* end)
         {
             if (value != next)
                 Set(value);
-            std::memcpy(out, digits, sizeof digits);
+            ExpectRoom(at, Room, end);
+            std::memcpy(at, text, Room);
             const std::size_t written = length;
             // Counted on for the next day now, so that these single-byte writes are done with when the digits are
             // next read as a whole.
-            if (digits[length - 1] != '9')
-                ++digits[length - 1];
+            if (text[length - 2] != '9')
+                ++text[length - 2];
             else
                 Carry();
             next = value + 1;
-            return out + written;
+            return at + written;
         }
         void Set(long long value);
         void Carry();
 
         long long next = -1; // the value the digits hold
-        char digits[8] = {};
-        std::size_t length = 1;
+        char text[Room] = {}; // up to eight digits, then the tab
+        std::size_t length = 2; // of the digits and the tab
     };
     // A phase symbol and its tab, by phase slot.
     struct Cell
@@ -107,35 +108,28 @@ private:
         std::size_t length = 0;
     };
 
-    // Room for `bytes` bytes at the end of the text, in the text's format.
-    char* Begin(std::size_t bytes)
+    // The open room at the end of the text, grown when fewer than `bytes` bytes are left of it.
+    char* Room(std::size_t bytes)
     {
-        if (!started_)
-            StartText();
-        char* at = document_.text_.Room(bytes);
-        end_ = at + bytes;
-        return at;
+        if (bytes > static_cast<std::size_t>(end_ - at_))
+            Grow(bytes);
+        return at_;
     }
-    void End(char* at) { document_.text_.Commit(at); }
-    void PutLineEnd()
+    void Grow(std::size_t bytes);
+    // Hands what has been written to the document, so that it sees it.
+    void Commit()
     {
-        char* at = Begin(2);
-        ExpectRoom(at, 2, end_);
-        at[0] = '\r';
-        at[1] = '\n';
-        End(at + 2);
-        ++document_.lineEnds_;
+        document_.text_.Commit(at_);
+        document_.lineEnds_ += lineEnds_;
+        lineEnds_ = 0;
     }
-    void StartText();
-    // A run of font `font` from `at` in the room made last.
+    // A run of font `font` from `at` in the open room.
     void SwitchFont(const char* at, std::size_t font)
     {
-        // Field by field into the new run, which is then not read back as a whole while its parts are being written.
-        CalendarDocument::Run& run = document_.runs_.emplace_back();
-        run.begin = static_cast<std::size_t>(at - document_.text_.Data());
-        run.font = static_cast<std::uint32_t>(font);
-        run.size = document_.currentSize_;
+        document_.runs_.push_back(
+            {static_cast<std::size_t>(at - base_), static_cast<std::uint32_t>(font), document_.currentSize_});
     }
+    char* PutSymbols(int day, char* at, const char* end);
     void Put(const Name& name);
     static char* Copy(char* at, const char* end, const Name& name);
 
@@ -148,13 +142,16 @@ private:
     std::array<Cell, 9> cells_{};
     std::size_t cellWidth_ = 0; // of every cell when they are all as wide, else 0
     std::size_t dayRoom_; // of a day line but for its weekday
+    std::size_t textEstimate_; // of the year's text
     Digits dayOfYear_;
     Digits dayOfMonth_;
     Names weekdays_;
     Names headings_;
     Names notes_;
-    char* end_ = nullptr; // of the room made last
-    bool started_ = false; // whether the text's format has its run
+    const char* base_ = nullptr; // the text's first byte
+    char* at_ = nullptr; // where the open room begins: the end of what has been written
+    char* end_ = nullptr; // of the open room
+    std::size_t lineEnds_ = 0; // written since the document last counted them
 };
 
 } // namespace tellurim
