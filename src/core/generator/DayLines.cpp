@@ -133,17 +133,20 @@ DayLines::DayLines(CalendarDocument& document, const CalendarDefinition& definit
                    int days, std::size_t notes)
     : document_(document)
     , phases_(phases)
+    , days_(std::max(days, 0))
+    , moons_(phases.Moons())
     , dayOfTheYear_(definition.DayOfTheYear)
-    , symbolFont_(definition.ckb_moon_phases && phases.Moons() > 0)
+    , symbolFont_(definition.ckb_moon_phases && moons_ > 0)
     , textFont_(document.currentFont_)
     // Without symbols to switch to, no font is added for them.
     , symbolsFont_(symbolFont_ ? document.FontNumber(MoonPhasesFont) : document.currentFont_)
-    , dayRoom_(2 * Digits::Room + static_cast<std::size_t>(phases.Moons()) * sizeof(Cell::text))
-    , textEstimate_(TextEstimate(definition, days, phases.Moons(), notes))
+    , dayRoom_(2 * Digits::Room + std::max(static_cast<std::size_t>(moons_) * sizeof(Cell::text), RowCopy))
+    , textEstimate_(TextEstimate(definition, days, moons_, notes))
     , weekdays_(definition.List1[DayNames], "Weekday", "", "\r\n", WeekPositions(definition, days))
     , headings_(definition.List1[MonthNames], "Month", "", "\r\n", MaxMonths)
     , notes_(definition.List1[SeasonNames], "Season", "\tFirst Day Of ", "\r\n", 0)
 {
+    bool letters = true;
     for (int slot = 1; slot <= 8; ++slot) {
         const std::string_view glyph
             = definition.ckb_moon_phases ? PhaseGlyphs[slot].letter : PhaseGlyphs[slot].picture;
@@ -151,12 +154,13 @@ DayLines::DayLines(CalendarDocument& document, const CalendarDefinition& definit
         cell.length = std::min(glyph.size() + 1, sizeof cell.text);
         std::memcpy(cell.text, glyph.data(), cell.length - 1);
         cell.text[cell.length - 1] = '\t';
+        letters = letters && cell.length == 2;
+        std::memcpy(letterCells_[static_cast<std::size_t>(slot)].data(), cell.text, 2);
     }
-    const bool oneWidth = std::all_of(cells_.begin() + 1, cells_.end(),
-                                      [this](const Cell& cell) { return cell.length == cells_[1].length; });
-    cellWidth_ = oneWidth ? cells_[1].length : 0;
+    if (letters && moons_ > 0)
+        rows_.resize(RowDays * RowBytes + RowCopy);
     document_.Reserve(textEstimate_ + dayRoom_ + Name::ShortName,
-                      symbolFont_ ? 2 * static_cast<std::size_t>(days) + 8 : 8);
+                      symbolFont_ ? 2 * static_cast<std::size_t>(days_) + 8 : 8);
     document_.TextChanged();
     // The format in force for the text: the day lines keep to it but for the moons' symbols.
     document_.StartRun();
@@ -177,6 +181,20 @@ void DayLines::Grow(std::size_t bytes)
     at_ = document_.text_.Room(room);
     end_ = at_ + room;
     base_ = document_.text_.Data();
+}
+
+void DayLines::Commit()
+{
+    HandOnRuns();
+    document_.text_.Commit(at_);
+    document_.lineEnds_ += lineEnds_;
+    lineEnds_ = 0;
+}
+
+void DayLines::HandOnRuns()
+{
+    document_.runs_.insert(document_.runs_.end(), runs_.begin(), runs_.begin() + runCount_);
+    runCount_ = 0;
 }
 
 // Copies the name at `at`, a short one as a whole block of ShortName bytes; returns the end of the name.
@@ -225,36 +243,50 @@ void DayLines::BlankLine()
     ++lineEnds_;
 }
 
-char* DayLines::PutSymbols(int day, char* at, const char* end)
+void DayLines::LayOutRows(int firstDay)
 {
-    const int moons = phases_.Moons();
-    if (moons == 0)
-        return at;
-    if (symbolFont_)
-        SwitchFont(at, symbolsFont_);
+    rowsFrom_ = firstDay;
+    rowsTo_ = std::min(days_, firstDay + RowDays);
+    const auto days = static_cast<std::size_t>(rowsTo_ - rowsFrom_);
     // In locals: the bytes written might otherwise be this object's, for the compiler.
-    const unsigned char* const slots = phases_.Day(day - 1);
-    const std::size_t stride = phases_.Stride();
-    const Cell* const cells = cells_.data();
-    if (cellWidth_ != 0) {
-        // Cells of one width (the symbol font's letters): each moon's at its own place, none waiting for the one
-        // before.
-        const std::size_t width = cellWidth_;
-        for (int moon = 0; moon < moons; ++moon) {
-            ExpectRoom(at + moon * width, sizeof(Cell::text), end);
-            std::memcpy(at + moon * width, cells[slots[moon * stride]].text, sizeof(Cell::text));
-        }
-        at += static_cast<std::size_t>(moons) * width;
-    } else {
-        for (int moon = 0; moon < moons; ++moon) {
-            const Cell& cell = cells[slots[moon * stride]];
-            ExpectRoom(at, sizeof cell.text, end);
-            std::memcpy(at, cell.text, sizeof cell.text);
-            at += cell.length;
+    const std::array<char, 2>* const cells = letterCells_.data();
+    char* const rows = rows_.data();
+    const char* const end = rows + rows_.size();
+    // Moon by moon down the rows: each moon's slots lie day after day in its column.
+    for (int moon = 0; moon < moons_; ++moon) {
+        const unsigned char* const slots = phases_.Day(firstDay) + static_cast<std::size_t>(moon) * phases_.Stride();
+        char* const column = rows + 2 * static_cast<std::size_t>(moon);
+#pragma GCC unroll 8
+        for (std::size_t day = 0; day < days; ++day) {
+            ExpectRoom(column + day * RowBytes, 2, end);
+            std::memcpy(column + day * RowBytes, cells[slots[day]].data(), 2);
         }
     }
-    if (symbolFont_)
-        SwitchFont(at, textFont_);
+}
+
+// The day's row of symbols, copied whole.
+char* DayLines::PutRow(int day, char* at, const char* end)
+{
+    if (day >= rowsTo_)
+        LayOutRows(day);
+    const char* const row = rows_.data() + static_cast<std::size_t>(day - rowsFrom_) * RowBytes;
+    ExpectRoom(at, RowCopy, end);
+    std::memcpy(at, row, RowCopy);
+    return at + 2 * static_cast<std::size_t>(moons_);
+}
+
+// The day's symbols cell by cell, each as wide as its own.
+char* DayLines::PutCells(int day, char* at, const char* end) const
+{
+    const unsigned char* const slots = phases_.Day(day);
+    const std::size_t stride = phases_.Stride();
+    const Cell* const cells = cells_.data();
+    for (int moon = 0; moon < moons_; ++moon) {
+        const Cell& cell = cells[slots[moon * stride]];
+        ExpectRoom(at, sizeof cell.text, end);
+        std::memcpy(at, cell.text, sizeof cell.text);
+        at += cell.length;
+    }
     return at;
 }
 
@@ -266,7 +298,12 @@ void DayLines::Day(int day, long long dayOfMonth, long long weekPosition)
     if (dayOfTheYear_)
         at = dayOfYear_.Put(day, at, end);
     at = dayOfMonth_.Put(dayOfMonth, at, end);
-    at = PutSymbols(day, at, end);
+    if (moons_ > 0) {
+        char* const symbols = at;
+        at = rows_.empty() ? PutCells(day - 1, at, end) : PutRow(day - 1, at, end);
+        if (symbolFont_)
+            SwitchFonts(symbols, at);
+    }
     at_ = Copy(at, end, weekday);
     lineEnds_ += weekday.lineEnds;
 }

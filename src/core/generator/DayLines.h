@@ -107,6 +107,7 @@ private:
         char text[8] = {};
         std::size_t length = 0;
     };
+    using Run = CalendarDocument::Run;
 
     // The open room at the end of the text, grown when fewer than `bytes` bytes are left of it.
     char* Room(std::size_t bytes)
@@ -117,30 +118,44 @@ private:
     }
     void Grow(std::size_t bytes);
     // Hands what has been written to the document, so that it sees it.
-    void Commit()
+    void Commit();
+    // The moons' symbols in their font from `begin` to `end` in the open room, the text's font after them.
+    void SwitchFonts(const char* begin, const char* end)
     {
-        document_.text_.Commit(at_);
-        document_.lineEnds_ += lineEnds_;
-        lineEnds_ = 0;
+        if (runCount_ + 2 > runs_.size())
+            HandOnRuns();
+        ExpectRoom(runCount_, 2, runs_.size());
+        const float size = document_.currentSize_;
+        runs_[runCount_] = Run{static_cast<std::size_t>(begin - base_), static_cast<std::uint32_t>(symbolsFont_), size};
+        runs_[runCount_ + 1] = Run{static_cast<std::size_t>(end - base_), static_cast<std::uint32_t>(textFont_), size};
+        runCount_ += 2;
     }
-    // A run of font `font` from `at` in the open room.
-    void SwitchFont(const char* at, std::size_t font)
-    {
-        document_.runs_.push_back(
-            {static_cast<std::size_t>(at - base_), static_cast<std::uint32_t>(font), document_.currentSize_});
-    }
-    char* PutSymbols(int day, char* at, const char* end);
+    void HandOnRuns();
+    char* PutRow(int day, char* at, const char* end);
+    char* PutCells(int day, char* at, const char* end) const;
+    void LayOutRows(int firstDay);
     void Put(const Name& name);
     static char* Copy(char* at, const char* end, const Name& name);
 
     CalendarDocument& document_;
     const PhaseColumns& phases_;
+    const int days_;
+    const int moons_;
     const bool dayOfTheYear_;
     const bool symbolFont_; // the moons' symbols in their own font
     const std::size_t textFont_;
     const std::size_t symbolsFont_;
     std::array<Cell, 9> cells_{};
-    std::size_t cellWidth_ = 0; // of every cell when they are all as wide, else 0
+    // Where every cell is a letter and a tab (the symbol font's), each day's symbols are laid out ahead as the text
+    // that its line copies, a stretch of RowDays days at a time: day by day, RowBytes apart, the moons' cells side by
+    // side.
+    static constexpr std::size_t RowBytes = 2 * MaxMoons;
+    static constexpr int RowDays = 256;
+    static constexpr std::size_t RowCopy = 32; // bytes copied from a row, at least RowBytes
+    std::array<std::array<char, 2>, 9> letterCells_{};
+    std::vector<char> rows_; // empty when the cells are not all a letter and a tab
+    int rowsFrom_ = 0; // the days laid out in rows_, from 0
+    int rowsTo_ = 0;
     std::size_t dayRoom_; // of a day line but for its weekday
     std::size_t textEstimate_; // of the year's text
     Digits dayOfYear_;
@@ -152,6 +167,9 @@ private:
     char* at_ = nullptr; // where the open room begins: the end of what has been written
     char* end_ = nullptr; // of the open room
     std::size_t lineEnds_ = 0; // written since the document last counted them
+    // Runs gathered before they are handed to the document.
+    std::array<Run, 256> runs_;
+    std::size_t runCount_ = 0;
 };
 
 } // namespace tellurim
