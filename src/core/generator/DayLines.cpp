@@ -145,6 +145,8 @@ DayLines::DayLines(CalendarDocument& document, const CalendarDefinition& definit
     , weekdays_(definition.List1[DayNames], "Weekday", "", "\r\n", WeekPositions(definition, days))
     , headings_(definition.List1[MonthNames], "Month", "", "\r\n", MaxMonths)
     , notes_(definition.List1[SeasonNames], "Season", "\tFirst Day Of ", "\r\n", 0)
+    , symbolsRun_{0, static_cast<std::uint32_t>(symbolsFont_), document.currentSize_}
+    , textRun_{0, static_cast<std::uint32_t>(textFont_), document.currentSize_}
 {
     bool letters = true;
     for (int slot = 1; slot <= 8; ++slot) {
@@ -193,8 +195,8 @@ void DayLines::Commit()
 
 void DayLines::HandOnRuns()
 {
-    document_.runs_.insert(document_.runs_.end(), runs_.begin(), runs_.begin() + runCount_);
-    runCount_ = 0;
+    document_.runs_.insert(document_.runs_.end(), runs_.begin(), nextRun_);
+    nextRun_ = runs_.begin();
 }
 
 // Copies the name at `at`, a short one as a whole block of ShortName bytes; returns the end of the name.

@@ -59,7 +59,7 @@ private:
         const Name& At(long long position)
         {
             const auto i = static_cast<unsigned long long>(position - 1);
-            return i < made_.size() && madeAt_[i] ? made_[i] : First(position);
+            return i < madeAt_.size() && madeAt_[i] ? made_[i] : First(position);
         }
 
     private:
@@ -122,13 +122,15 @@ private:
     // The moons' symbols in their font from `begin` to `end` in the open room, the text's font after them.
     void SwitchFonts(const char* begin, const char* end)
     {
-        if (runCount_ + 2 > runs_.size())
+        if (runs_.end() - nextRun_ < 2)
             HandOnRuns();
-        ExpectRoom(runCount_, 2, runs_.size());
-        const float size = document_.currentSize_;
-        runs_[runCount_] = Run{static_cast<std::size_t>(begin - base_), static_cast<std::uint32_t>(symbolsFont_), size};
-        runs_[runCount_ + 1] = Run{static_cast<std::size_t>(end - base_), static_cast<std::uint32_t>(textFont_), size};
-        runCount_ += 2;
+        Run* const run = nextRun_;
+        ExpectRoom(static_cast<std::size_t>(run - runs_.begin()), 2, runs_.size());
+        run[0] = symbolsRun_;
+        run[0].begin = static_cast<std::size_t>(begin - base_);
+        run[1] = textRun_;
+        run[1].begin = static_cast<std::size_t>(end - base_);
+        nextRun_ = run + 2;
     }
     void HandOnRuns();
     char* PutRow(int day, char* at, const char* end);
@@ -167,9 +169,12 @@ private:
     char* at_ = nullptr; // where the open room begins: the end of what has been written
     char* end_ = nullptr; // of the open room
     std::size_t lineEnds_ = 0; // written since the document last counted them
-    // Runs gathered before they are handed to the document.
+    // The runs of the moons' symbols and of the text after them, in the size in force, and those of the day lines
+    // gathered before they are handed to the document.
+    Run symbolsRun_;
+    Run textRun_;
     std::array<Run, 256> runs_;
-    std::size_t runCount_ = 0;
+    Run* nextRun_ = runs_.begin();
 };
 
 } // namespace tellurim
