@@ -125,7 +125,7 @@ std::optional<std::string> GenerateCalendar(CalendarDocument& document, const Ca
                 lines.BlankLine();
         }
         ++dayOfMonth;
-        if (day < daysPerYearRead && dayOfMonth > state.DaysInMonth[month] && month < lastMonth) {
+        if (dayOfMonth > state.DaysInMonth[month] && month < lastMonth && day < daysPerYearRead) {
             ++month;
             dayOfMonth = 1;
             if (definition.BlankBeforeMonth)
