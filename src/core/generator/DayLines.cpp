@@ -159,6 +159,12 @@ DayLines::DayLines(CalendarDocument& document, const CalendarDefinition& definit
         letters = letters && cell.length == 2;
         std::memcpy(letterCells_[static_cast<std::size_t>(slot)].data(), cell.text, 2);
     }
+    for (std::size_t first = 0; first < letterCells_.size(); ++first) {
+        for (std::size_t second = 0; second < letterCells_.size(); ++second) {
+            std::memcpy(letterPairs_[9 * first + second].data(), letterCells_[first].data(), 2);
+            std::memcpy(letterPairs_[9 * first + second].data() + 2, letterCells_[second].data(), 2);
+        }
+    }
     if (letters && moons_ > 0)
         rows_.resize(RowDays * RowBytes + RowCopy);
     document_.Reserve(textEstimate_ + dayRoom_ + Name::ShortName,
@@ -251,12 +257,28 @@ void DayLines::LayOutRows(int firstDay)
     rowsTo_ = std::min(days_, firstDay + RowDays);
     const auto days = static_cast<std::size_t>(rowsTo_ - rowsFrom_);
     // In locals: the bytes written might otherwise be this object's, for the compiler.
+    const std::array<char, 4>* const pairs = letterPairs_.data();
     const std::array<char, 2>* const cells = letterCells_.data();
     char* const rows = rows_.data();
     const char* const end = rows + rows_.size();
-    // Moon by moon down the rows: each moon's slots lie day after day in its column.
-    for (int moon = 0; moon < moons_; ++moon) {
-        const unsigned char* const slots = phases_.Day(firstDay) + static_cast<std::size_t>(moon) * phases_.Stride();
+    auto slotsOf = [this, firstDay](int moon) {
+        return phases_.Day(firstDay) + static_cast<std::size_t>(moon) * phases_.Stride();
+    };
+    // Down the rows two moons at a time, their slots lying day after day in their columns, and the last moon of an
+    // odd number alone.
+    int moon = 0;
+    for (; moon + 1 < moons_; moon += 2) {
+        const unsigned char* const first = slotsOf(moon);
+        const unsigned char* const second = slotsOf(moon + 1);
+        char* const column = rows + 2 * static_cast<std::size_t>(moon);
+#pragma GCC unroll 4
+        for (std::size_t day = 0; day < days; ++day) {
+            ExpectRoom(column + day * RowBytes, 4, end);
+            std::memcpy(column + day * RowBytes, pairs[std::size_t{9} * first[day] + second[day]].data(), 4);
+        }
+    }
+    if (moon < moons_) {
+        const unsigned char* const slots = slotsOf(moon);
         char* const column = rows + 2 * static_cast<std::size_t>(moon);
 #pragma GCC unroll 8
         for (std::size_t day = 0; day < days; ++day) {

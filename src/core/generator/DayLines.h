@@ -155,6 +155,7 @@ private:
     static constexpr int RowDays = 256;
     static constexpr std::size_t RowCopy = 32; // bytes copied from a row, at least RowBytes
     std::array<std::array<char, 2>, 9> letterCells_{};
+    std::array<std::array<char, 4>, 9 * 9> letterPairs_{}; // two moons' cells side by side, by 9 * slot + slot
     std::vector<char> rows_; // empty when the cells are not all a letter and a tab
     int rowsFrom_ = 0; // the days laid out in rows_, from 0
     int rowsTo_ = 0;
