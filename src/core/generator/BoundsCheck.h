@@ -27,15 +27,4 @@ inline void ExpectRoom(const char* at, std::size_t bytes, const char* end)
     }
 }
 
-// The same for `count` items from index `at` of an array of `size` items.
-inline void ExpectRoom(std::size_t at, std::size_t count, std::size_t size)
-{
-    if constexpr (CheckBounds) {
-        if (at > size || count > size - at) {
-            std::fprintf(stderr, "tellurim: a write of %zu items at %zu passes the end of %zu\n", count, at, size);
-            std::abort();
-        }
-    }
-}
-
 } // namespace tellurim

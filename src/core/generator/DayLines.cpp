@@ -193,16 +193,9 @@ void DayLines::Grow(std::size_t bytes)
 
 void DayLines::Commit()
 {
-    HandOnRuns();
     document_.text_.Commit(at_);
     document_.lineEnds_ += lineEnds_;
     lineEnds_ = 0;
-}
-
-void DayLines::HandOnRuns()
-{
-    document_.runs_.insert(document_.runs_.end(), runs_.begin(), nextRun_);
-    nextRun_ = runs_.begin();
 }
 
 // Copies the name at `at`, a short one as a whole block of ShortName bytes; returns the end of the name.

@@ -122,17 +122,12 @@ private:
     // The moons' symbols in their font from `begin` to `end` in the open room, the text's font after them.
     void SwitchFonts(const char* begin, const char* end)
     {
-        if (runs_.end() - nextRun_ < 2)
-            HandOnRuns();
-        Run* const run = nextRun_;
-        ExpectRoom(static_cast<std::size_t>(run - runs_.begin()), 2, runs_.size());
-        run[0] = symbolsRun_;
-        run[0].begin = static_cast<std::size_t>(begin - base_);
-        run[1] = textRun_;
-        run[1].begin = static_cast<std::size_t>(end - base_);
-        nextRun_ = run + 2;
+        std::vector<Run>& runs = document_.runs_;
+        runs.push_back(symbolsRun_);
+        runs.back().begin = static_cast<std::size_t>(begin - base_);
+        runs.push_back(textRun_);
+        runs.back().begin = static_cast<std::size_t>(end - base_);
     }
-    void HandOnRuns();
     char* PutRow(int day, char* at, const char* end);
     char* PutCells(int day, char* at, const char* end) const;
     void LayOutRows(int firstDay);
@@ -170,12 +165,9 @@ private:
     char* at_ = nullptr; // where the open room begins: the end of what has been written
     char* end_ = nullptr; // of the open room
     std::size_t lineEnds_ = 0; // written since the document last counted them
-    // The runs of the moons' symbols and of the text after them, in the size in force, and those of the day lines
-    // gathered before they are handed to the document.
+    // The runs of the moons' symbols and of the text after them, in the size in force.
     Run symbolsRun_;
     Run textRun_;
-    std::array<Run, 256> runs_;
-    Run* nextRun_ = runs_.begin();
 };
 
 } // namespace tellurim
