@@ -140,7 +140,7 @@ DayLines::DayLines(CalendarDocument& document, const CalendarDefinition& definit
     , textFont_(document.currentFont_)
     // Without symbols to switch to, no font is added for them.
     , symbolsFont_(symbolFont_ ? document.FontNumber(MoonPhasesFont) : document.currentFont_)
-    , dayRoom_(2 * Digits::Room + std::max(static_cast<std::size_t>(moons_) * sizeof(Cell::text), RowCopy))
+    , dayRoom_(2 * Digits::Room + std::max(static_cast<std::size_t>(moons_) * sizeof(Cell::text), SymbolRows::Readable))
     , textEstimate_(TextEstimate(definition, days, moons_, notes))
     , weekdays_(definition.List1[DayNames], "Weekday", "", "\r\n", WeekPositions(definition, days))
     , headings_(definition.List1[MonthNames], "Month", "", "\r\n", MaxMonths)
@@ -149,6 +149,7 @@ DayLines::DayLines(CalendarDocument& document, const CalendarDefinition& definit
     , textRun_{0, static_cast<std::uint32_t>(textFont_), document.currentSize_}
 {
     bool letters = true;
+    std::array<SymbolRows::Cell, 9> letterCells{};
     for (int slot = 1; slot <= 8; ++slot) {
         const std::string_view glyph
             = definition.ckb_moon_phases ? PhaseGlyphs[slot].letter : PhaseGlyphs[slot].picture;
@@ -157,16 +158,10 @@ DayLines::DayLines(CalendarDocument& document, const CalendarDefinition& definit
         std::memcpy(cell.text, glyph.data(), cell.length - 1);
         cell.text[cell.length - 1] = '\t';
         letters = letters && cell.length == 2;
-        std::memcpy(letterCells_[static_cast<std::size_t>(slot)].data(), cell.text, 2);
-    }
-    for (std::size_t first = 0; first < letterCells_.size(); ++first) {
-        for (std::size_t second = 0; second < letterCells_.size(); ++second) {
-            std::memcpy(letterPairs_[9 * first + second].data(), letterCells_[first].data(), 2);
-            std::memcpy(letterPairs_[9 * first + second].data() + 2, letterCells_[second].data(), 2);
-        }
+        std::memcpy(letterCells[static_cast<std::size_t>(slot)].data(), cell.text, 2);
     }
     if (letters && moons_ > 0)
-        rows_.resize(RowDays * RowBytes + RowCopy);
+        rows_.emplace(phases, letterCells);
     document_.Reserve(textEstimate_ + dayRoom_ + Name::ShortName,
                       symbolFont_ ? 2 * static_cast<std::size_t>(days_) + 8 : 8);
     document_.TextChanged();
@@ -244,51 +239,12 @@ void DayLines::BlankLine()
     ++lineEnds_;
 }
 
-void DayLines::LayOutRows(int firstDay)
-{
-    rowsFrom_ = firstDay;
-    rowsTo_ = std::min(days_, firstDay + RowDays);
-    const auto days = static_cast<std::size_t>(rowsTo_ - rowsFrom_);
-    // In locals: the bytes written might otherwise be this object's, for the compiler.
-    const std::array<char, 4>* const pairs = letterPairs_.data();
-    const std::array<char, 2>* const cells = letterCells_.data();
-    char* const rows = rows_.data();
-    const char* const end = rows + rows_.size();
-    auto slotsOf = [this, firstDay](int moon) {
-        return phases_.Day(firstDay) + static_cast<std::size_t>(moon) * phases_.Stride();
-    };
-    // Down the rows two moons at a time, their slots lying day after day in their columns, and the last moon of an
-    // odd number alone.
-    int moon = 0;
-    for (; moon + 1 < moons_; moon += 2) {
-        const unsigned char* const first = slotsOf(moon);
-        const unsigned char* const second = slotsOf(moon + 1);
-        char* const column = rows + 2 * static_cast<std::size_t>(moon);
-#pragma GCC unroll 4
-        for (std::size_t day = 0; day < days; ++day) {
-            ExpectRoom(column + day * RowBytes, 4, end);
-            std::memcpy(column + day * RowBytes, pairs[std::size_t{9} * first[day] + second[day]].data(), 4);
-        }
-    }
-    if (moon < moons_) {
-        const unsigned char* const slots = slotsOf(moon);
-        char* const column = rows + 2 * static_cast<std::size_t>(moon);
-#pragma GCC unroll 8
-        for (std::size_t day = 0; day < days; ++day) {
-            ExpectRoom(column + day * RowBytes, 2, end);
-            std::memcpy(column + day * RowBytes, cells[slots[day]].data(), 2);
-        }
-    }
-}
-
 // The day's row of symbols, copied whole.
 char* DayLines::PutRow(int day, char* at, const char* end)
 {
-    if (day >= rowsTo_)
-        LayOutRows(day);
-    const char* const row = rows_.data() + static_cast<std::size_t>(day - rowsFrom_) * RowBytes;
-    ExpectRoom(at, RowCopy, end);
-    std::memcpy(at, row, RowCopy);
+    const char* const row = rows_->Row(day);
+    ExpectRoom(at, SymbolRows::Readable, end);
+    std::memcpy(at, row, SymbolRows::Readable);
     return at + 2 * static_cast<std::size_t>(moons_);
 }
 
@@ -317,7 +273,7 @@ void DayLines::Day(int day, long long dayOfMonth, long long weekPosition)
     at = dayOfMonth_.Put(dayOfMonth, at, end);
     if (moons_ > 0) {
         char* const symbols = at;
-        at = rows_.empty() ? PutCells(day - 1, at, end) : PutRow(day - 1, at, end);
+        at = rows_ ? PutRow(day - 1, at, end) : PutCells(day - 1, at, end);
         if (symbolFont_)
             SwitchFonts(symbols, at);
     }

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -130,7 +131,6 @@ private:
     }
     char* PutRow(int day, char* at, const char* end);
     char* PutCells(int day, char* at, const char* end) const;
-    void LayOutRows(int firstDay);
     void Put(const Name& name);
     static char* Copy(char* at, const char* end, const Name& name);
 
@@ -143,17 +143,8 @@ private:
     const std::size_t textFont_;
     const std::size_t symbolsFont_;
     std::array<Cell, 9> cells_{};
-    // Where every cell is a letter and a tab (the symbol font's), each day's symbols are laid out ahead as the text
-    // that its line copies, a stretch of RowDays days at a time: day by day, RowBytes apart, the moons' cells side by
-    // side.
-    static constexpr std::size_t RowBytes = 2 * MaxMoons;
-    static constexpr int RowDays = 256;
-    static constexpr std::size_t RowCopy = 32; // bytes copied from a row, at least RowBytes
-    std::array<std::array<char, 2>, 9> letterCells_{};
-    std::array<std::array<char, 4>, 9 * 9> letterPairs_{}; // two moons' cells side by side, by 9 * slot + slot
-    std::vector<char> rows_; // empty when the cells are not all a letter and a tab
-    int rowsFrom_ = 0; // the days laid out in rows_, from 0
-    int rowsTo_ = 0;
+    // Where every cell is a letter and a tab (the symbol font's), each day's cells laid out ahead as one row.
+    std::optional<SymbolRows> rows_;
     std::size_t dayRoom_; // of a day line but for its weekday
     std::size_t textEstimate_; // of the year's text
     Digits dayOfYear_;

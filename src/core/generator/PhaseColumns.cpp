@@ -1,5 +1,6 @@
 #include "core/generator/PhaseColumns.h"
 
+#include "core/generator/BoundsCheck.h"
 #include "core/generator/MoonPhases.h"
 
 #include <algorithm>
@@ -50,6 +51,57 @@ void PhaseColumns::StoreIn(Module1& state) const
 {
     for (std::size_t i = 0; i < phaseDays_.size(); ++i)
         state.Moons[i + 1].PhaseDay = static_cast<std::int16_t>(phaseDays_[i]);
+}
+
+SymbolRows::SymbolRows(const PhaseColumns& phases, const std::array<Cell, 9>& cells)
+    : phases_(phases)
+    , cells_(cells)
+    , rows_(RowDays * RowBytes + Readable)
+{
+    for (std::size_t first = 0; first < cells_.size(); ++first) {
+        for (std::size_t second = 0; second < cells_.size(); ++second) {
+            std::memcpy(pairs_[9 * first + second].data(), cells_[first].data(), 2);
+            std::memcpy(pairs_[9 * first + second].data() + 2, cells_[second].data(), 2);
+        }
+    }
+}
+
+void SymbolRows::LayOut(int firstDay)
+{
+    from_ = firstDay;
+    to_ = std::min(phases_.Days(), firstDay + RowDays);
+    const auto days = static_cast<std::size_t>(std::max(to_ - from_, 0));
+    const int moons = phases_.Moons();
+    // In locals: the bytes written might otherwise be this object's, for the compiler.
+    const std::array<char, 4>* const pairs = pairs_.data();
+    const Cell* const cells = cells_.data();
+    char* const rows = rows_.data();
+    const char* const end = rows + rows_.size();
+    auto slotsOf = [this, firstDay](int moon) {
+        return phases_.Day(firstDay) + static_cast<std::size_t>(moon) * phases_.Stride();
+    };
+    // Down the rows two moons at a time (one store for two cells), their slots lying day after day in their
+    // columns, and the last moon of an odd number alone.
+    int moon = 0;
+    for (; moon + 1 < moons; moon += 2) {
+        const unsigned char* const first = slotsOf(moon);
+        const unsigned char* const second = slotsOf(moon + 1);
+        char* const column = rows + 2 * static_cast<std::size_t>(moon);
+#pragma GCC unroll 4
+        for (std::size_t day = 0; day < days; ++day) {
+            ExpectRoom(column + day * RowBytes, 4, end);
+            std::memcpy(column + day * RowBytes, pairs[std::size_t{9} * first[day] + second[day]].data(), 4);
+        }
+    }
+    if (moon < moons) {
+        const unsigned char* const slots = slotsOf(moon);
+        char* const column = rows + 2 * static_cast<std::size_t>(moon);
+#pragma GCC unroll 8
+        for (std::size_t day = 0; day < days; ++day) {
+            ExpectRoom(column + day * RowBytes, 2, end);
+            std::memcpy(column + day * RowBytes, cells[slots[day]].data(), 2);
+        }
+    }
 }
 
 } // namespace tellurim

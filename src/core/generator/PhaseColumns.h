@@ -2,6 +2,7 @@
 
 #include "core/model/Module1.h"
 
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -17,6 +18,7 @@ public:
     // The phases of moons 1..moons of `state` over `days` days, each moon from the phase day it has now.
     PhaseColumns(const Module1& state, int moons, int days);
 
+    int Days() const { return static_cast<int>(days_); }
     int Moons() const { return static_cast<int>(phaseDays_.size()); }
     // The phase slot of moon `moon` (from 0) on day `day` (from 0).
     int Slot(int moon, int day) const { return slots_[static_cast<std::size_t>(moon) * stride_ + day]; }
@@ -32,6 +34,41 @@ private:
     std::size_t stride_;
     std::unique_ptr<unsigned char[]> slots_; // moon by moon, Stride() apart, day by day
     std::vector<int> phaseDays_; // each moon's phase day after the year
+};
+
+// Each day's cells of every moon side by side, where each cell is two bytes (a letter of the symbol font and a
+// tab): the text that the day's line copies whole. Laid out from the phase columns RowDays days at a time, as the
+// days are asked for in order.
+class SymbolRows
+{
+public:
+    using Cell = std::array<char, 2>;
+    // Bytes that may be read from a row's start: its cells and what follows them.
+    static constexpr std::size_t Readable = 32;
+
+    // The rows of the moons of `phases`, with cells[slot] as the cell of each phase slot.
+    SymbolRows(const PhaseColumns& phases, const std::array<Cell, 9>& cells);
+
+    // The row of day `day` (from 0): 2 * Moons() bytes of cells, then more that may be read, up to Readable.
+    const char* Row(int day)
+    {
+        if (day < from_ || day >= to_)
+            LayOut(day);
+        return rows_.data() + static_cast<std::size_t>(day - from_) * RowBytes;
+    }
+
+private:
+    static constexpr std::size_t RowBytes = 2 * MaxMoons;
+    static_assert(Readable >= RowBytes);
+    static constexpr int RowDays = 256;
+    void LayOut(int firstDay);
+
+    const PhaseColumns& phases_;
+    std::array<Cell, 9> cells_;
+    std::array<std::array<char, 4>, 9 * 9> pairs_{}; // two moons' cells side by side, by 9 * slot + slot
+    std::vector<char> rows_;
+    int from_ = 0; // the days laid out, from 0
+    int to_ = 0;
 };
 
 } // namespace tellurim
