@@ -223,7 +223,9 @@ void DayLines::Heading(int month)
 
 void DayLines::Note(int season)
 {
-    // In place of the day line's line end, which the note's own ends the line with.
+    // In place of the day line's line end, which the note's own ends the line with. (The text holds at least those
+    // two bytes.)
+    ExpectRoom(base_, 2, at_);
     at_ -= 2;
     --lineEnds_;
     Put(notes_.At(season));
