@@ -10,19 +10,19 @@ using namespace tellurim;
 
 TEST(PhaseColumns, EachMoonStepsAsDailyStepMovesIt)
 {
-    // Cycles shorter than, equal to and longer than the year, around the eight slots, and phase days inside and
-    // outside the cycle; each moon's slot every day must be the one DailyStep shows, and the phase day after the
-    // year the one DailyStep leaves.
+    // Cycles shorter than, equal to and longer than the year, around the eight slots, phase days inside and outside
+    // the cycle, and a year of more than one stretch of days laid out; each moon's slot every day must be the one
+    // DailyStep shows, and the phase day after the year the one DailyStep leaves.
     const int cycles[] = {1, 2, 7, 8, 9, 29, 40, 41, 400, 32767};
     const int phaseDays[] = {1, 5, -3, 0, 8, 45, 41, 2, 399, 32767};
-    for (int days : {0, 1, 40, 1000}) {
+    for (int days : {0, 1, 40, 1000, PhaseColumns::WindowDays + 1000}) {
         SCOPED_TRACE("days: " + std::to_string(days));
         Module1 state;
         for (int moon = 1; moon <= MaxMoons; ++moon) {
             state.Moons[moon].DaysBetweenFull = static_cast<std::int16_t>(cycles[moon - 1]);
             state.Moons[moon].PhaseDay = static_cast<std::int16_t>(phaseDays[moon - 1]);
         }
-        const PhaseColumns columns(state, MaxMoons, days);
+        PhaseColumns columns(state, MaxMoons, days);
         ASSERT_EQ(columns.Moons(), MaxMoons);
         Module1 stepped = state;
         for (int day = 0; day < days; ++day) {
@@ -47,14 +47,14 @@ TEST(SymbolRows, EachDaysRowHoldsEveryMoonsCellInOrder)
     for (std::size_t slot = 1; slot <= 8; ++slot)
         cells[slot] = {PhaseGlyphs[slot].letter[0], '\t'};
     for (int moons : {1, 2, 3, 9, 10}) {
-        for (int days : {1, 255, 256, 257, 1000}) {
+        for (int days : {1, 255, 256, 257, 1000, PhaseColumns::WindowDays + 300}) {
             SCOPED_TRACE("moons: " + std::to_string(moons) + ", days: " + std::to_string(days));
             Module1 state;
             for (int moon = 1; moon <= moons; ++moon) {
                 state.Moons[moon].DaysBetweenFull = static_cast<std::int16_t>(5 + 7 * moon);
                 state.Moons[moon].PhaseDay = static_cast<std::int16_t>(3 * moon - 8);
             }
-            const PhaseColumns columns(state, moons, days);
+            PhaseColumns columns(state, moons, days);
             SymbolRows rows(columns, cells);
             for (int pass = 0; pass < 2; ++pass) {
                 for (int day = 0; day < days; ++day) {

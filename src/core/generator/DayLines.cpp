@@ -129,8 +129,8 @@ void DayLines::Digits::Carry()
     }
 }
 
-DayLines::DayLines(CalendarDocument& document, const CalendarDefinition& definition, const PhaseColumns& phases,
-                   int days, std::size_t notes)
+DayLines::DayLines(CalendarDocument& document, const CalendarDefinition& definition, PhaseColumns& phases, int days,
+                   std::size_t notes)
     : document_(document)
     , phases_(phases)
     , days_(std::max(days, 0))
@@ -251,7 +251,7 @@ char* DayLines::PutRow(int day, char* at, const char* end)
 }
 
 // The day's symbols cell by cell, each as wide as its own.
-char* DayLines::PutCells(int day, char* at, const char* end) const
+char* DayLines::PutCells(int day, char* at, const char* end)
 {
     const unsigned char* const slots = phases_.Day(day);
     const std::size_t stride = phases_.Stride();

@@ -24,7 +24,7 @@ class DayLines
 {
 public:
     // For a year of `days` days with `notes` season notes, its phases laid out in `phases`.
-    DayLines(CalendarDocument& document, const CalendarDefinition& definition, const PhaseColumns& phases, int days,
+    DayLines(CalendarDocument& document, const CalendarDefinition& definition, PhaseColumns& phases, int days,
              std::size_t notes);
     ~DayLines();
     DayLines(const DayLines&) = delete;
@@ -130,12 +130,12 @@ private:
         runs.back().begin = static_cast<std::size_t>(end - base_);
     }
     char* PutRow(int day, char* at, const char* end);
-    char* PutCells(int day, char* at, const char* end) const;
+    char* PutCells(int day, char* at, const char* end);
     void Put(const Name& name);
     static char* Copy(char* at, const char* end, const Name& name);
 
     CalendarDocument& document_;
-    const PhaseColumns& phases_;
+    PhaseColumns& phases_;
     const int days_;
     const int moons_;
     const bool dayOfTheYear_;

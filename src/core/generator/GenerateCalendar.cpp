@@ -102,7 +102,7 @@ std::optional<std::string> GenerateCalendar(CalendarDocument& document, const Ca
     // Each moon's data from the user, then its phases for every day of the year.
     for (int i = 1; i <= moons; ++i)
         PrepareMoon(state, i, definition.List1[MoonNames], prompt);
-    const PhaseColumns phases(state, moons, daysPerYear);
+    PhaseColumns phases(state, moons, daysPerYear);
     const auto seasonNotes = SeasonNotes(SeasonStarts(definition, state, daysPerYear), daysPerYear);
     DayLines lines(document, definition, phases, daysPerYear, seasonNotes.size());
 
