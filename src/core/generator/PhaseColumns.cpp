@@ -16,12 +16,19 @@ int Next(int p, int cycle)
     return p >= cycle ? 1 : p + 1;
 }
 
-// The phase day `days` days after phase day `p`. A moon set to start outside its cycle comes into it day by day;
-// within the cycle p moves on one a day, starting again at 1 after the cycle's last day.
+// The phase day `days` days after phase day `p`. A moon set to start before its cycle comes into it a day at a time,
+// and one set beyond it starts again at 1; within the cycle p moves on one a day, starting again at 1 after the
+// cycle's last day.
 int PhaseDayAfter(int p, int cycle, long long days)
 {
-    for (; days > 0 && (p < 1 || p > cycle); --days)
-        p = Next(p, cycle);
+    if (p < 1) {
+        const long long intoCycle = std::min<long long>(days, 1LL - p);
+        p += static_cast<int>(intoCycle);
+        days -= intoCycle;
+    } else if (p > cycle && days > 0) {
+        p = 1;
+        --days;
+    }
     return days == 0 ? p : static_cast<int>((p - 1 + days) % cycle) + 1;
 }
 
