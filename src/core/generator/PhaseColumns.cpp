@@ -49,7 +49,7 @@ PhaseColumns::PhaseColumns(const Module1& state, int moons, int days)
         moons_.push_back(std::move(moon));
     }
     if (moons > 0)
-        slots_.resize(static_cast<std::size_t>(moons) * Stride_);
+        slots_.resize(static_cast<std::size_t>(moons) * ColumnStride);
 }
 
 void PhaseColumns::LayOut(int day)
@@ -59,7 +59,8 @@ void PhaseColumns::LayOut(int day)
     const auto days = static_cast<std::size_t>(std::max(to_ - from_, 0));
     for (std::size_t i = 0; i < moons_.size(); ++i) {
         const Moon& moon = moons_[i];
-        unsigned char* const out = slots_.data() + i * Stride_;
+        unsigned char* const out = slots_.data() + i * ColumnStride;
+        const unsigned char* const end = out + WindowDays;
         int p = PhaseDayAfter(moon.phaseDay, moon.cycle, from_);
         std::size_t d = 0;
         for (; d < days && (p < 1 || p > moon.cycle || moon.oneCycle.empty()); ++d, p = Next(p, moon.cycle))
@@ -71,11 +72,14 @@ void PhaseColumns::LayOut(int day)
         const std::size_t first = d;
         const std::size_t period = std::min(days - first, static_cast<std::size_t>(moon.cycle));
         const std::size_t head = std::min(period, static_cast<std::size_t>(moon.cycle - (p - 1)));
+        ExpectRoom(out + d, period, end);
         std::memcpy(out + d, moon.oneCycle.data() + (p - 1), head);
         std::memcpy(out + d + head, moon.oneCycle.data(), period - head);
         d += period;
-        for (std::size_t copied = period; d < days; d += copied, copied *= 2)
+        for (std::size_t copied = period; d < days; d += copied, copied *= 2) {
+            ExpectRoom(out + d, std::min(copied, days - d), end);
             std::memcpy(out + d, out + first, std::min(copied, days - d));
+        }
     }
 }
 

@@ -35,7 +35,7 @@ public:
     }
     // The end of the days that Day() holds, from 0.
     int LaidOutTo() const { return to_; }
-    std::size_t Stride() const { return Stride_; }
+    std::size_t Stride() const { return ColumnStride; }
 
     // Leaves in `state` each moon's phase day as the year leaves it.
     void StoreIn(Module1& state) const;
@@ -43,7 +43,7 @@ public:
 private:
     // A cache line more than a whole number of 4 KiB pages from one moon's slots to the next, so that the slots of
     // one day do not all fall into the same cache set.
-    static constexpr std::size_t Stride_ = WindowDays + 64;
+    static constexpr std::size_t ColumnStride = WindowDays + 64;
     struct Moon
     {
         int phaseDay; // at the start of the year
