@@ -27,4 +27,9 @@ inline void ExpectRoom(const char* at, std::size_t bytes, const char* end)
     }
 }
 
+inline void ExpectRoom(const unsigned char* at, std::size_t bytes, const unsigned char* end)
+{
+    ExpectRoom(reinterpret_cast<const char*>(at), bytes, reinterpret_cast<const char*>(end));
+}
+
 } // namespace tellurim

@@ -14,7 +14,6 @@ namespace tellurim {
 namespace {
 
 const std::string MoonPhasesFont = "Moon Phases";
-constexpr std::size_t NumberRoom = 8 + 1; // eight digits, copied whole, and a tab
 
 std::size_t Longest(const std::vector<std::string>& names, std::size_t generated)
 {
@@ -104,43 +103,53 @@ const DayLines::Name& DayLines::Names::First(long long position)
 void DayLines::Digits::Set(long long value)
 {
     const long long held = std::clamp(value, 0LL, 99999999LL);
-    char reversed[sizeof digits];
-    length = 0;
-    for (long long rest = held; length == 0 || rest != 0; rest /= 10)
-        reversed[length++] = static_cast<char>('0' + rest % 10);
-    std::reverse_copy(reversed, reversed + length, digits);
+    char reversed[8];
+    std::size_t digits = 0;
+    for (long long rest = held; digits == 0 || rest != 0; rest /= 10)
+        reversed[digits++] = static_cast<char>('0' + rest % 10);
+    std::reverse_copy(reversed, reversed + digits, text);
+    text[digits] = '\t';
+    length = digits + 1;
 }
 
 void DayLines::Digits::Carry()
 {
     // Each 9 from the end becomes 0 and carries; all nines gain a 1 in front, up to eight digits.
-    std::size_t k = length;
-    while (k > 0 && digits[k - 1] == '9')
-        digits[--k] = '0';
+    const std::size_t digits = length - 1;
+    std::size_t k = digits;
+    while (k > 0 && text[k - 1] == '9')
+        text[--k] = '0';
     if (k > 0) {
-        ++digits[k - 1];
-    } else if (length < sizeof digits) {
-        std::memmove(digits + 1, digits, length++);
-        digits[0] = '1';
+        ++text[k - 1];
+    } else if (digits < 8) {
+        std::memmove(text + 1, text, length++);
+        text[0] = '1';
     } else {
-        std::memset(digits, '9', sizeof digits);
+        std::memset(text, '9', digits);
     }
 }
 
-DayLines::DayLines(CalendarDocument& document, const CalendarDefinition& definition, const PhaseColumns& phases,
-                   int days, std::size_t notes)
+DayLines::DayLines(CalendarDocument& document, const CalendarDefinition& definition, PhaseColumns& phases, int days,
+                   std::size_t notes)
     : document_(document)
     , phases_(phases)
+    , days_(std::max(days, 0))
+    , moons_(phases.Moons())
     , dayOfTheYear_(definition.DayOfTheYear)
-    , symbolFont_(definition.ckb_moon_phases && phases.Moons() > 0)
+    , symbolFont_(definition.ckb_moon_phases && moons_ > 0)
     , textFont_(document.currentFont_)
     // Without symbols to switch to, no font is added for them.
     , symbolsFont_(symbolFont_ ? document.FontNumber(MoonPhasesFont) : document.currentFont_)
-    , dayRoom_((dayOfTheYear_ ? 2 : 1) * NumberRoom + static_cast<std::size_t>(phases.Moons()) * sizeof(Cell::text))
-    , weekdays_(definition.List1[DayNames], "Weekday", "", "", WeekPositions(definition, days))
+    , dayRoom_(2 * Digits::Room + std::max(static_cast<std::size_t>(moons_) * sizeof(Cell::text), SymbolRows::Readable))
+    , textEstimate_(TextEstimate(definition, days, moons_, notes))
+    , weekdays_(definition.List1[DayNames], "Weekday", "", "\r\n", WeekPositions(definition, days))
     , headings_(definition.List1[MonthNames], "Month", "", "\r\n", MaxMonths)
-    , notes_(definition.List1[SeasonNames], "Season", "\tFirst Day Of ", "", 0)
+    , notes_(definition.List1[SeasonNames], "Season", "\tFirst Day Of ", "\r\n", 0)
+    , symbolsRun_{0, static_cast<std::uint32_t>(symbolsFont_), document.currentSize_}
+    , textRun_{0, static_cast<std::uint32_t>(textFont_), document.currentSize_}
 {
+    bool letters = true;
+    std::array<SymbolRows::Cell, 9> letterCells{};
     for (int slot = 1; slot <= 8; ++slot) {
         const std::string_view glyph
             = definition.ckb_moon_phases ? PhaseGlyphs[slot].letter : PhaseGlyphs[slot].picture;
@@ -148,25 +157,40 @@ DayLines::DayLines(CalendarDocument& document, const CalendarDefinition& definit
         cell.length = std::min(glyph.size() + 1, sizeof cell.text);
         std::memcpy(cell.text, glyph.data(), cell.length - 1);
         cell.text[cell.length - 1] = '\t';
+        letters = letters && cell.length == 2;
+        std::memcpy(letterCells[static_cast<std::size_t>(slot)].data(), cell.text, 2);
     }
-    const bool oneWidth = std::all_of(cells_.begin() + 1, cells_.end(),
-                                      [this](const Cell& cell) { return cell.length == cells_[1].length; });
-    cellWidth_ = oneWidth ? cells_[1].length : 0;
-    const std::size_t textBytes = TextEstimate(definition, days, phases.Moons(), notes);
-    document_.Reserve(textBytes + dayRoom_ + Name::ShortName, symbolFont_ ? 2 * static_cast<std::size_t>(days) + 8 : 8);
+    if (letters && moons_ > 0)
+        rows_.emplace(phases, letterCells);
+    document_.Reserve(textEstimate_ + dayRoom_ + Name::ShortName,
+                      symbolFont_ ? 2 * static_cast<std::size_t>(days_) + 8 : 8);
     document_.TextChanged();
+    // The format in force for the text: the day lines keep to it but for the moons' symbols.
+    document_.StartRun();
+    at_ = end_ = document_.text_.Room(0);
+    base_ = document_.text_.Data();
 }
 
 DayLines::~DayLines()
 {
+    Commit();
     document_.TextChanged();
 }
 
-void DayLines::StartText()
+void DayLines::Grow(std::size_t bytes)
 {
-    // The format in force for the text: the day lines keep to it but for the moons' symbols.
-    document_.StartRun();
-    started_ = true;
+    Commit();
+    const std::size_t room = std::max(bytes, textEstimate_ + Name::ShortName);
+    at_ = document_.text_.Room(room);
+    end_ = at_ + room;
+    base_ = document_.text_.Data();
+}
+
+void DayLines::Commit()
+{
+    document_.text_.Commit(at_);
+    document_.lineEnds_ += lineEnds_;
+    lineEnds_ = 0;
 }
 
 // Copies the name at `at`, a short one as a whole block of ShortName bytes; returns the end of the name.
@@ -184,67 +208,79 @@ char* DayLines::Copy(char* at, const char* end, const Name& name)
 
 void DayLines::Put(const Name& name)
 {
-    char* at = Begin(std::max(name.length, Name::ShortName));
-    End(Copy(at, end_, name));
-    document_.lineEnds_ += name.lineEnds;
+    char* at = Room(std::max(name.length, Name::ShortName));
+    at_ = Copy(at, end_, name);
+    lineEnds_ += name.lineEnds;
 }
 
 void DayLines::Heading(int month)
 {
+    // The document finds where the heading's paragraph begins in what it has been handed.
+    Commit();
     document_.KeepWithNext();
     Put(headings_.At(month));
 }
 
 void DayLines::Note(int season)
 {
+    // In place of the day line's line end, which the note's own ends the line with. (The text holds at least those
+    // two bytes.)
+    ExpectRoom(base_, 2, at_);
+    at_ -= 2;
+    --lineEnds_;
     Put(notes_.At(season));
+}
+
+void DayLines::BlankLine()
+{
+    char* at = Room(2);
+    ExpectRoom(at, 2, end_);
+    at[0] = '\r';
+    at[1] = '\n';
+    at_ = at + 2;
+    ++lineEnds_;
+}
+
+// The day's row of symbols, copied whole.
+char* DayLines::PutRow(int day, char* at, const char* end)
+{
+    const char* const row = rows_->Row(day);
+    ExpectRoom(at, SymbolRows::Readable, end);
+    std::memcpy(at, row, SymbolRows::Readable);
+    return at + 2 * static_cast<std::size_t>(moons_);
+}
+
+// The day's symbols cell by cell, each as wide as its own.
+char* DayLines::PutCells(int day, char* at, const char* end)
+{
+    const unsigned char* const slots = phases_.Day(day);
+    const std::size_t stride = phases_.Stride();
+    const Cell* const cells = cells_.data();
+    for (int moon = 0; moon < moons_; ++moon) {
+        const Cell& cell = cells[slots[moon * stride]];
+        ExpectRoom(at, sizeof cell.text, end);
+        std::memcpy(at, cell.text, sizeof cell.text);
+        at += cell.length;
+    }
+    return at;
 }
 
 void DayLines::Day(int day, long long dayOfMonth, long long weekPosition)
 {
     const Name& weekday = weekdays_.At(weekPosition);
-    char* at = Begin(dayRoom_ + std::max(weekday.length, Name::ShortName));
+    char* at = Room(dayRoom_ + std::max(weekday.length, Name::ShortName));
     const char* const end = end_;
-    auto number = [&at, end](Digits& digits, long long value) {
-        ExpectRoom(at, NumberRoom, end);
-        at = digits.Put(value, at);
-        *at++ = '\t';
-    };
     if (dayOfTheYear_)
-        number(dayOfYear_, day);
-    number(dayOfMonth_, dayOfMonth);
-
-    const int moons = phases_.Moons();
-    if (moons > 0) {
+        at = dayOfYear_.Put(day, at, end);
+    at = dayOfMonth_.Put(dayOfMonth, at, end);
+    if (moons_ > 0) {
+        char* const symbols = at;
+        at = rows_ ? PutRow(day - 1, at, end) : PutCells(day - 1, at, end);
         if (symbolFont_)
-            SwitchFont(at, symbolsFont_);
-        // In locals: the bytes written might otherwise be this object's, for the compiler.
-        const unsigned char* const slots = phases_.Day(day - 1);
-        const std::size_t stride = phases_.Stride();
-        const Cell* const cells = cells_.data();
-        if (cellWidth_ != 0) {
-            // Cells of one width (the symbol font's letters): each moon's at its own place, none waiting for the one
-            // before.
-            const std::size_t width = cellWidth_;
-            for (int moon = 0; moon < moons; ++moon) {
-                ExpectRoom(at + moon * width, sizeof(Cell::text), end);
-                std::memcpy(at + moon * width, cells[slots[moon * stride]].text, sizeof(Cell::text));
-            }
-            at += static_cast<std::size_t>(moons) * width;
-        } else {
-            for (int moon = 0; moon < moons; ++moon) {
-                const Cell& cell = cells[slots[moon * stride]];
-                ExpectRoom(at, sizeof cell.text, end);
-                std::memcpy(at, cell.text, sizeof cell.text);
-                at += cell.length;
-            }
-        }
-        if (symbolFont_)
-            SwitchFont(at, textFont_);
+            SwitchFonts(symbols, at);
     }
-
-    End(Copy(at, end, weekday));
-    document_.lineEnds_ += weekday.lineEnds;
+    at_ = Copy(at, end, weekday);
+    lineEnds_ += weekday.lineEnds;
 }
 
 } // namespace tellurim

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -17,12 +18,13 @@ namespace tellurim {
 // Writes a calendar's month headings and day lines at the end of its document, in the document's current format
 // (the moons' symbols in "Moon Phases" when the definition asks for that font). Fast: each name is checked as
 // UTF-8 once and then copied, the day numbers count up as digits, the moons' symbols come from PhaseColumns, and a
-// day line goes into the text in one stretch of room made for it, with its font changes.
+// whole day line goes into the text in one stretch with its font changes. The writer keeps room open at the end of
+// the text from one line to the next and hands the text back to the document when it is done.
 class DayLines
 {
 public:
     // For a year of `days` days with `notes` season notes, its phases laid out in `phases`.
-    DayLines(CalendarDocument& document, const CalendarDefinition& definition, const PhaseColumns& phases, int days,
+    DayLines(CalendarDocument& document, const CalendarDefinition& definition, PhaseColumns& phases, int days,
              std::size_t notes);
     ~DayLines();
     DayLines(const DayLines&) = delete;
@@ -30,15 +32,13 @@ public:
 
     // The month's name on a line of its own, kept on one page with the line after it.
     void Heading(int month);
-    // The start of day `day`'s line: the day of the year (in the day-of-year layout) and the day of the month, each
-    // with a tab; each moon's symbol with a tab; the weekday's name.
+    // Day `day`'s line: the day of the year (in the day-of-year layout) and the day of the month, each with a tab;
+    // each moon's symbol with a tab; the weekday's name; the line end.
     void Day(int day, long long dayOfMonth, long long weekPosition);
-    // A tab and "First Day Of " the season's name.
+    // A tab and "First Day Of " the season's name, at the end of the day line written last (before its line end).
     void Note(int season);
-    // The end of the line.
-    void EndLine() { PutLineEnd(); }
     // An empty line.
-    void BlankLine() { PutLineEnd(); }
+    void BlankLine();
 
 private:
     // A name made valid UTF-8, kept with ShortName spare bytes after it, so that a short one is copied in one move.
@@ -60,7 +60,7 @@ private:
         const Name& At(long long position)
         {
             const auto i = static_cast<unsigned long long>(position - 1);
-            return i < made_.size() && madeAt_[i] ? made_[i] : First(position);
+            return i < madeAt_.size() && madeAt_[i] ? made_[i] : First(position);
         }
 
     private:
@@ -74,31 +74,33 @@ private:
         std::vector<unsigned char> madeAt_;
         std::unordered_map<long long, Name> others_;
     };
-    // A day number as its digits, counted on in place from one day to the next.
+    // A day number as its digits and a tab, counted on in place from one day to the next.
     struct Digits
     {
-        // Writes the digits of `value` at `out` (eight bytes of room) and returns their end.
-        char* Put(long long value, char* out)
+        static constexpr std::size_t Room = 16; // bytes written, of which the digits and the tab are kept
+        // Writes the digits of `value` and a tab at `at` and returns their end.
+        char* Put(long long value, char* at, const char* end)
         {
             if (value != next)
                 Set(value);
-            std::memcpy(out, digits, sizeof digits);
+            ExpectRoom(at, Room, end);
+            std::memcpy(at, text, Room);
             const std::size_t written = length;
             // Counted on for the next day now, so that these single-byte writes are done with when the digits are
             // next read as a whole.
-            if (digits[length - 1] != '9')
-                ++digits[length - 1];
+            if (text[length - 2] != '9')
+                ++text[length - 2];
             else
                 Carry();
             next = value + 1;
-            return out + written;
+            return at + written;
         }
         void Set(long long value);
         void Carry();
 
         long long next = -1; // the value the digits hold
-        char digits[8] = {};
-        std::size_t length = 1;
+        char text[Room] = {}; // up to eight digits, then the tab
+        std::size_t length = 2; // of the digits and the tab
     };
     // A phase symbol and its tab, by phase slot.
     struct Cell
@@ -106,55 +108,57 @@ private:
         char text[8] = {};
         std::size_t length = 0;
     };
+    using Run = CalendarDocument::Run;
 
-    // Room for `bytes` bytes at the end of the text, in the text's format.
-    char* Begin(std::size_t bytes)
+    // The open room at the end of the text, grown when fewer than `bytes` bytes are left of it.
+    char* Room(std::size_t bytes)
     {
-        if (!started_)
-            StartText();
-        char* at = document_.text_.Room(bytes);
-        end_ = at + bytes;
-        return at;
+        if (bytes > static_cast<std::size_t>(end_ - at_))
+            Grow(bytes);
+        return at_;
     }
-    void End(char* at) { document_.text_.Commit(at); }
-    void PutLineEnd()
+    void Grow(std::size_t bytes);
+    // Hands what has been written to the document, so that it sees it.
+    void Commit();
+    // The moons' symbols in their font from `begin` to `end` in the open room, the text's font after them.
+    void SwitchFonts(const char* begin, const char* end)
     {
-        char* at = Begin(2);
-        ExpectRoom(at, 2, end_);
-        at[0] = '\r';
-        at[1] = '\n';
-        End(at + 2);
-        ++document_.lineEnds_;
+        std::vector<Run>& runs = document_.runs_;
+        runs.push_back(symbolsRun_);
+        runs.back().begin = static_cast<std::size_t>(begin - base_);
+        runs.push_back(textRun_);
+        runs.back().begin = static_cast<std::size_t>(end - base_);
     }
-    void StartText();
-    // A run of font `font` from `at` in the room made last.
-    void SwitchFont(const char* at, std::size_t font)
-    {
-        // Field by field into the new run, which is then not read back as a whole while its parts are being written.
-        CalendarDocument::Run& run = document_.runs_.emplace_back();
-        run.begin = static_cast<std::size_t>(at - document_.text_.Data());
-        run.font = static_cast<std::uint32_t>(font);
-        run.size = document_.currentSize_;
-    }
+    char* PutRow(int day, char* at, const char* end);
+    char* PutCells(int day, char* at, const char* end);
     void Put(const Name& name);
     static char* Copy(char* at, const char* end, const Name& name);
 
     CalendarDocument& document_;
-    const PhaseColumns& phases_;
+    PhaseColumns& phases_;
+    const int days_;
+    const int moons_;
     const bool dayOfTheYear_;
     const bool symbolFont_; // the moons' symbols in their own font
     const std::size_t textFont_;
     const std::size_t symbolsFont_;
     std::array<Cell, 9> cells_{};
-    std::size_t cellWidth_ = 0; // of every cell when they are all as wide, else 0
+    // Where every cell is a letter and a tab (the symbol font's), each day's cells laid out ahead as one row.
+    std::optional<SymbolRows> rows_;
     std::size_t dayRoom_; // of a day line but for its weekday
+    std::size_t textEstimate_; // of the year's text
     Digits dayOfYear_;
     Digits dayOfMonth_;
     Names weekdays_;
     Names headings_;
     Names notes_;
-    char* end_ = nullptr; // of the room made last
-    bool started_ = false; // whether the text's format has its run
+    const char* base_ = nullptr; // the text's first byte
+    char* at_ = nullptr; // where the open room begins: the end of what has been written
+    char* end_ = nullptr; // of the open room
+    std::size_t lineEnds_ = 0; // written since the document last counted them
+    // The runs of the moons' symbols and of the text after them, in the size in force.
+    Run symbolsRun_;
+    Run textRun_;
 };
 
 } // namespace tellurim

@@ -102,7 +102,7 @@ std::optional<std::string> GenerateCalendar(CalendarDocument& document, const Ca
     // Each moon's data from the user, then its phases for every day of the year.
     for (int i = 1; i <= moons; ++i)
         PrepareMoon(state, i, definition.List1[MoonNames], prompt);
-    const PhaseColumns phases(state, moons, daysPerYear);
+    PhaseColumns phases(state, moons, daysPerYear);
     const auto seasonNotes = SeasonNotes(SeasonStarts(definition, state, daysPerYear), daysPerYear);
     DayLines lines(document, definition, phases, daysPerYear, seasonNotes.size());
 
@@ -117,7 +117,6 @@ std::optional<std::string> GenerateCalendar(CalendarDocument& document, const Ca
         lines.Day(day, dayOfMonth, weekPosition);
         for (; note != seasonNotes.end() && note->first == day; ++note)
             lines.Note(note->second);
-        lines.EndLine();
 
         ++weekPosition;
         if (static_cast<double>(weekPosition) > daysPerWeek) {
@@ -126,7 +125,7 @@ std::optional<std::string> GenerateCalendar(CalendarDocument& document, const Ca
                 lines.BlankLine();
         }
         ++dayOfMonth;
-        if (day < daysPerYearRead && dayOfMonth > state.DaysInMonth[month] && month < lastMonth) {
+        if (dayOfMonth > state.DaysInMonth[month] && month < lastMonth && day < daysPerYearRead) {
             ++month;
             dayOfMonth = 1;
             if (definition.BlankBeforeMonth)

@@ -2,36 +2,96 @@
 
 #include "core/model/Module1.h"
 
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <vector>
 
 namespace tellurim {
 
-// The moons' phases for every day of the year, laid out before the day lines are written: each moon's phase slot
-// (1..8, see PhaseGlyphs) on each day, the moon moving on one day a day as DailyStep moves it. Once a moon's phase
-// day is within its cycle its slots repeat with the cycle, so most of them are copied rather than worked out.
+// The moons' phases for every day of the year, laid out ahead of the day lines a stretch of WindowDays days at a
+// time: each moon's phase slot (1..8, see PhaseGlyphs) on each day, the moon moving on one day a day as DailyStep moves
+// it. Once a moon's phase day is within its cycle its slots repeat with the cycle, so most of them are copied from
+// one cycle worked out once rather than worked out.
 class PhaseColumns
 {
 public:
+    static constexpr int WindowDays = 4096;
+
     // The phases of moons 1..moons of `state` over `days` days, each moon from the phase day it has now.
     PhaseColumns(const Module1& state, int moons, int days);
 
-    int Moons() const { return static_cast<int>(phaseDays_.size()); }
+    int Days() const { return days_; }
+    int Moons() const { return static_cast<int>(moons_.size()); }
     // The phase slot of moon `moon` (from 0) on day `day` (from 0).
-    int Slot(int moon, int day) const { return slots_[static_cast<std::size_t>(moon) * stride_ + day]; }
-    // The slots of every moon on day `day` (from 0): moon m's at m * Stride(). Only when there are moons.
-    const unsigned char* Day(int day) const { return slots_.get() + day; }
-    std::size_t Stride() const { return stride_; }
+    int Slot(int moon, int day) { return Day(day)[static_cast<std::size_t>(moon) * Stride()]; }
+    // The slots of every moon on day `day` (from 0): moon m's at m * Stride(), each followed by the moon's slots on
+    // the days after it up to LaidOutTo(). Only when there are moons.
+    const unsigned char* Day(int day)
+    {
+        if (day < from_ || day >= to_)
+            LayOut(day);
+        return slots_.data() + (day - from_);
+    }
+    // The end of the days that Day() holds, from 0.
+    int LaidOutTo() const { return to_; }
+    std::size_t Stride() const { return ColumnStride; }
 
     // Leaves in `state` each moon's phase day as the year leaves it.
     void StoreIn(Module1& state) const;
 
 private:
-    std::size_t days_;
-    std::size_t stride_;
-    std::unique_ptr<unsigned char[]> slots_; // moon by moon, Stride() apart, day by day
-    std::vector<int> phaseDays_; // each moon's phase day after the year
+    // A cache line more than a whole number of 4 KiB pages from one moon's slots to the next, so that the slots of
+    // one day do not all fall into the same cache set.
+    static constexpr std::size_t ColumnStride = WindowDays + 64;
+    struct Moon
+    {
+        int phaseDay; // at the start of the year
+        int cycle;
+        std::vector<unsigned char> oneCycle; // the slots of phase days 1..cycle, when the year has that many days
+    };
+    void LayOut(int day);
+
+    int days_;
+    std::vector<Moon> moons_;
+    std::vector<unsigned char> slots_; // moon by moon, Stride() apart, day by day from from_ to to_
+    int from_ = 0;
+    int to_ = 0;
+};
+
+// Each day's cells of every moon side by side, where each cell is two bytes (a letter of the symbol font and a
+// tab): the text that the day's line copies whole. Laid out from the phase columns RowDays days at a time, as the
+// days are asked for in order.
+class SymbolRows
+{
+public:
+    using Cell = std::array<char, 2>;
+    // Bytes that may be read from a row's start: its cells and what follows them.
+    static constexpr std::size_t Readable = 32;
+
+    // The rows of the moons of `phases`, with cells[slot] as the cell of each phase slot.
+    SymbolRows(PhaseColumns& phases, const std::array<Cell, 9>& cells);
+
+    // The row of day `day` (from 0): 2 * Moons() bytes of cells, then more that may be read, up to Readable.
+    const char* Row(int day)
+    {
+        if (day < from_ || day >= to_)
+            LayOut(day);
+        return rows_.data() + static_cast<std::size_t>(day - from_) * RowBytes;
+    }
+
+private:
+    static constexpr std::size_t RowBytes = 2 * MaxMoons;
+    static_assert(Readable >= RowBytes);
+    static constexpr int RowDays = 256;
+    void LayOut(int firstDay);
+
+    PhaseColumns& phases_;
+    std::array<Cell, 9> cells_;
+    std::array<std::array<char, 4>, 9 * 9> pairs_{}; // two moons' cells side by side, by 9 * slot + slot
+    std::vector<char> rows_;
+    int from_ = 0; // the days laid out, from 0
+    int to_ = 0;
 };
 
 } // namespace tellurim
