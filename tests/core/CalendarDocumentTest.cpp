@@ -2,6 +2,7 @@
 #include "core/generator/BoundsCheck.h"
 #include "core/generator/PageSetup.h"
 #include "core/generator/RtfWriter.h"
+#include "support/ReferenceRtf.h"
 #include "support/RtfReader.h"
 
 #include <gtest/gtest.h>
@@ -561,7 +562,8 @@ TEST(RtfWriter, ABodyWrittenInTwoPartsIsTheBodyWrittenInOne)
     document.AppendText("Tuesday");
 
     ByteBuffer whole;
-    ASSERT_EQ(WriteRtfBodyInTwo(document, whole, SIZE_MAX), document.Runs().size());
+    ASSERT_EQ(WriteRtfBodyInTwo(document, whole, SIZE_MAX), document.Text().size());
+    EXPECT_EQ(whole.View(), test::ReferenceRtfBody(document));
     std::set<std::size_t> splits;
     for (std::size_t from = 0; from <= document.Text().size() + 1; ++from) {
         SCOPED_TRACE(from);
@@ -569,6 +571,6 @@ TEST(RtfWriter, ABodyWrittenInTwoPartsIsTheBodyWrittenInOne)
         splits.insert(WriteRtfBodyInTwo(document, inTwo, from));
         EXPECT_EQ(inTwo.View(), whole.View());
     }
-    EXPECT_GE(splits.size(), 6u) << "the second part started at several runs";
+    EXPECT_GE(splits.size(), 12u) << "the second part started at run starts and at paragraph starts within runs";
     EXPECT_EQ(document.ToRtf(), WriteRtf(document, whole.View()));
 }

@@ -1,4 +1,5 @@
 #include "core/generator/GenerateCalendar.h"
+#include "core/generator/RtfWriter.h"
 #include "support/ReferenceCalendar.h"
 #include "support/RtfReader.h"
 
@@ -441,6 +442,9 @@ TEST(GenerateCalendar, TheLargestYearIsThePlainReferenceWritersToo)
         CalendarDocument document;
         ASSERT_FALSE(GenerateCalendar(document, definition, state, prompt));
         EXPECT_EQ(test::DifferenceFromReference(document, definition, state), "");
+        ByteBuffer body;
+        EXPECT_LT(WriteRtfBodyInTwo(document, body, document.Text().size() / 2), document.Text().size())
+            << "the second part starts near the middle";
     }
 }
 

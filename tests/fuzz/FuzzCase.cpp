@@ -646,10 +646,12 @@ void CheckGeneration(Checks& check, Case& c, const CalendarDefinition& d)
     check.That(difference.empty(), "the document is the plain reference writer's, text, runs and RTF", difference);
 
     ByteBuffer inOne;
-    ByteBuffer inTwo;
     WriteRtfBodyInTwo(document, inOne, SIZE_MAX);
-    WriteRtfBodyInTwo(document, inTwo, document.Text().size() / 2);
-    check.That(inTwo.View() == inOne.View(), "the RTF body written in two parts is the body written in one");
+    for (std::size_t quarter = 1; quarter <= 3; ++quarter) {
+        ByteBuffer inTwo;
+        WriteRtfBodyInTwo(document, inTwo, document.Text().size() * quarter / 4);
+        check.That(inTwo.View() == inOne.View(), "the RTF body written in two parts is the body written in one");
+    }
 
     const std::string rtf = document.ToRtf();
     check.That(std::all_of(rtf.begin(), rtf.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; }),

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <cstring>
 #include <future>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 namespace tellurim {
@@ -110,64 +112,92 @@ public:
         AppendParagraphProperties(plainWords_, document);
     }
 
-    // A writer that starts at run `first`, as one that wrote the runs before it would, when StartsCleanly(first).
-    BodyWriter(const CalendarDocument& document, std::size_t first)
+    // A writer that starts at byte `at`, a place where one can start (see NextStart), as one that wrote the text
+    // before it would.
+    BodyWriter(const CalendarDocument& document, std::size_t at)
         : BodyWriter(document)
     {
-        if (first == 0 || first >= runs_.size())
-            return;
-        pos_ = FirstByte(first);
-        // The format of the last run written before it.
-        for (std::size_t run = first; run-- > 0;) {
-            if (FirstByte(run) < RunEnd(run)) {
+        ExpectThat(at == 0 || NextStart(at) == at, "a writer starts where one can");
+        pos_ = at;
+        run_ = RunAt(at);
+        // The format of the last run that had text of its own written before `at`.
+        for (std::size_t run = run_ + 1; run-- > 0;) {
+            if (FirstByte(run) < std::min(RunEnd(run), at)) {
                 writtenFont_ = runs_[run].font;
                 writtenSize_ = runs_[run].size;
                 break;
             }
         }
-        nextKept_ = static_cast<std::size_t>(std::upper_bound(kept_.begin(), kept_.end(), pos_) - kept_.begin());
+        nextKept_ = static_cast<std::size_t>(std::upper_bound(kept_.begin(), kept_.end(), at) - kept_.begin());
         cut_ = nextKept_ < kept_.size() ? kept_[nextKept_] : SIZE_MAX;
     }
 
-    // Whether the RTF written before run `first` leaves nothing in force but the format, so that a writer can start
-    // there: no paragraph that keeps with the next reaches over it.
-    bool StartsCleanly(std::size_t first) const
+    // The first place at or after byte `from` (from 1) where a writer can start, or the text's size: the first byte
+    // of a run or of a paragraph, where the RTF written before it leaves nothing in force but the format, since no
+    // paragraph that keeps with the next begins at or reaches over it.
+    std::size_t NextStart(std::size_t from) const
     {
-        const std::size_t at = FirstByte(first);
-        const auto after = std::upper_bound(kept_.begin(), kept_.end(), at);
-        if (after == kept_.begin())
-            return true;
-        const std::size_t paragraphEnd = text_.find("\r\n", after[-1]);
-        return paragraphEnd != std::string_view::npos && paragraphEnd + 2 <= at;
+        for (std::size_t at = std::max<std::size_t>(from, 1); at < text_.size();) {
+            // The first byte at or after `at` where a run or a paragraph begins.
+            const std::size_t nextRun = RunAt(at - 1) + 1;
+            const std::size_t runStart = nextRun < runs_.size() ? FirstByte(nextRun) : SIZE_MAX;
+            const std::size_t lineEnd = text_.find("\r\n", at - std::min<std::size_t>(at, 2));
+            at = std::min(runStart, lineEnd == std::string_view::npos ? SIZE_MAX : lineEnd + 2);
+            if (at >= text_.size())
+                break;
+            // There, unless the last paragraph that keeps with the next and begins at or before it reaches it; else
+            // after that paragraph.
+            const auto after = std::upper_bound(kept_.begin(), kept_.end(), at);
+            if (after == kept_.begin())
+                return at;
+            const std::size_t keptEnd = text_.find("\r\n", after[-1]);
+            if (keptEnd == std::string_view::npos)
+                break;
+            if (after[-1] < at && keptEnd + 2 <= at)
+                return at;
+            at = keptEnd + 2;
+        }
+        return text_.size();
     }
 
-    // At most this many bytes for runs [first, last).
-    std::size_t Room(std::size_t first, std::size_t last) const
+    // At most this many bytes for the text from byte `begin` to byte `end`.
+    std::size_t Room(std::size_t begin, std::size_t end) const
     {
-        const std::size_t begin = first < runs_.size() ? runs_[first].begin : text_.size();
-        const std::size_t end = last < runs_.size() ? runs_[last].begin : text_.size();
+        const auto runsIn = std::upper_bound(runs_.begin(), runs_.end(), end,
+                                             [](std::size_t at, const Run& run) { return at < run.begin; })
+            - std::lower_bound(runs_.begin(), runs_.end(), begin,
+                               [](const Run& run, std::size_t at) { return run.begin < at; });
         const auto keptIn
             = std::upper_bound(kept_.begin(), kept_.end(), end) - std::lower_bound(kept_.begin(), kept_.end(), begin);
-        // The last run may take the LF of its last CR from the run after it.
-        return RtfRoom(end - begin + 1) + (last - first) * SizeSwitchRoom
+        // The last run may take the LF of its last CR from the run after it; the run that `begin` lies in may switch.
+        return RtfRoom(end - begin + 1) + static_cast<std::size_t>(runsIn + 1) * SizeSwitchRoom
             + static_cast<std::size_t>(keptIn) * (KeepWords.size() + plainWords_.size());
     }
 
-    // Writes runs [first, last) at `o`, with Room(first, last) bytes free up to `end`; returns the end of what was
-    // written.
-    char* Write(char* o, const char* end, std::size_t first, std::size_t last)
+    // Writes the text from where the writer stands up to byte `stop` (a place where a writer can start, or the text's
+    // size) at `o`, with Room for it free up to `end`; returns the end of what was written.
+    char* Write(char* o, const char* end, std::size_t stop)
     {
-        for (std::size_t run = first; run < last; ++run) {
-            const std::size_t runEnd = RunEnd(run);
+        for (; run_ < runs_.size() && runs_[run_].begin < stop; ++run_) {
+            const std::size_t runEnd = std::min(RunEnd(run_), stop);
             // A run taken whole with the CR before it (a paragraph end's LF) has nothing left to write.
             if (pos_ < runEnd)
-                o = WriteRun(o, end, runs_[run], runEnd);
+                o = WriteRun(o, end, runs_[run_], runEnd);
         }
         return o;
     }
 
 private:
+    using Run = CalendarDocument::Run;
+
     std::size_t RunEnd(std::size_t run) const { return run + 1 < runs_.size() ? runs_[run + 1].begin : text_.size(); }
+    // The run that byte `at` lies in.
+    std::size_t RunAt(std::size_t at) const
+    {
+        const auto after = std::upper_bound(runs_.begin(), runs_.end(), at,
+                                            [](std::size_t byte, const Run& run) { return byte < run.begin; });
+        return after == runs_.begin() ? 0 : static_cast<std::size_t>(after - runs_.begin()) - 1;
+    }
     // The first byte of run `run` that is its own: not the LF of a paragraph end whose CR ends the run before.
     std::size_t FirstByte(std::size_t run) const
     {
@@ -176,7 +206,7 @@ private:
         return begin + (takenBefore ? 1 : 0);
     }
 
-    char* WriteRun(char* o, const char* end, const CalendarDocument::Run& run, std::size_t runEnd)
+    char* WriteRun(char* o, const char* end, const Run& run, std::size_t runEnd)
     {
         if (run.size != writtenSize_) {
             std::string words;
@@ -229,6 +259,7 @@ private:
     float writtenSize_ = -1.0f;
     // The next byte to spell: a paragraph end's LF goes with its CR, which may lie in the run before.
     std::size_t pos_ = 0;
+    std::size_t run_ = 0; // the run that pos_ lies in, or one before it
     std::size_t nextKept_ = 0; // the next of kept_ not yet begun
     bool keeping_ = false; // whether \keepn is in force
     // Where the paragraph words change next: where a kept paragraph begins, or, while keeping, where it ends.
@@ -239,46 +270,43 @@ private:
 
 void WriteRtfBody(const CalendarDocument& document, ByteBuffer& out)
 {
-    // A large body is written in two halves at once, each on its own processor; a small one is done before a
+    // A large body is written in two halves at once, each on a processor of its own; a small one is done before a
     // thread would have started.
     constexpr std::size_t InTwoFrom = 256 * 1024;
     const std::size_t bytes = document.Text().size();
-    WriteRtfBodyInTwo(document, out, bytes >= InTwoFrom ? bytes / 2 : SIZE_MAX);
+    const bool inTwo = bytes >= InTwoFrom && std::thread::hardware_concurrency() != 1;
+    WriteRtfBodyInTwo(document, out, inTwo ? bytes / 2 : SIZE_MAX);
 }
 
 std::size_t WriteRtfBodyInTwo(const CalendarDocument& document, ByteBuffer& out, std::size_t from)
 {
-    const auto& runs = document.Runs();
+    const std::size_t size = document.Text().size();
     BodyWriter first(document);
-    // The second part starts at the first run from byte `from` on where a writer can start.
-    std::size_t split = static_cast<std::size_t>(
-        std::lower_bound(runs.begin(), runs.end(), from,
-                         [](const CalendarDocument::Run& run, std::size_t at) { return run.begin < at; })
-        - runs.begin());
-    while (split < runs.size() && !first.StartsCleanly(split))
-        ++split;
-
-    out.Clear();
-    if (split == 0 || split >= runs.size()) {
-        const std::size_t room = first.Room(0, runs.size());
-        char* const o = out.Room(room);
-        out.Commit(first.Write(o, o + room, 0, runs.size()));
-        return runs.size();
-    }
-    // Room for both parts, so that the second is appended without moving the first. Everything the second part's
-    // thread uses is made here, before it starts.
+    const std::size_t split = from < size ? first.NextStart(from) : size;
+    // Room for both parts: the second is written after the first one's room, then moved to where the first ends.
     const std::size_t firstRoom = first.Room(0, split);
-    const std::size_t restRoom = first.Room(split, runs.size());
+    const std::size_t restRoom = split < size ? first.Room(split, size) : 0;
+    out.Clear();
     char* const o = out.Room(firstRoom + restRoom);
-    ByteBuffer rest;
-    char* const r = rest.Room(restRoom);
+    if (split == size) {
+        out.Commit(first.Write(o, o + firstRoom, size));
+        return size;
+    }
+    char* const rest = o + firstRoom;
     BodyWriter second(document, split);
-    std::future<char*> restWritten = std::async(std::launch::async, [&second, r, restRoom, split, &runs] {
-        return second.Write(r, r + restRoom, split, runs.size());
-    });
-    out.Commit(first.Write(o, o + firstRoom, 0, split));
-    rest.Commit(restWritten.get());
-    out.Append(rest.View());
+    std::future<char*> restWritten;
+    try {
+        restWritten = std::async(std::launch::async,
+                                 [&second, rest, restRoom, size] { return second.Write(rest, rest + restRoom, size); });
+    } catch (const std::system_error&) {
+        // No thread to be had: all on this one.
+        out.Commit(first.Write(o, o + firstRoom + restRoom, size));
+        return size;
+    }
+    char* const firstEnd = first.Write(o, o + firstRoom, split);
+    char* const restEnd = restWritten.get();
+    std::memmove(firstEnd, rest, static_cast<std::size_t>(restEnd - rest));
+    out.Commit(firstEnd + (restEnd - rest));
     return split;
 }
 

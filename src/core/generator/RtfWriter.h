@@ -25,9 +25,10 @@ std::string WriteRtf(const CalendarDocument& document, std::string_view body, co
 // A large body is written in two parts at once, as WriteRtfBodyInTwo does from its middle.
 void WriteRtfBody(const CalendarDocument& document, ByteBuffer& out);
 
-// The same body, written in two parts on two threads: the second from the first run at or after byte `from` of the
-// text where the RTF before it leaves nothing in force but the format (no paragraph that keeps with the next reaches
-// over it); in one part when there is no such run. Returns that run, or the number of runs when written in one part.
+// The same body, written in two parts on two threads: the second from the first place at or after byte `from` of the
+// text where a writer can start afresh (the first byte of a run or of a paragraph, where no paragraph that keeps with
+// the next begins at or reaches over it). Returns that place, or the text's size when there is none and the body is
+// written in one part.
 std::size_t WriteRtfBodyInTwo(const CalendarDocument& document, ByteBuffer& out, std::size_t from);
 
 // Appends the properties that every paragraph of the document carries: the hanging indent and the tab stops, in
