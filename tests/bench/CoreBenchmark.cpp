@@ -115,27 +115,16 @@ void RtfOnly(benchmark::State& bench)
     }
 }
 
-// The same body on one thread, as a machine without a second processor free writes it.
-void RtfBodyInOnePart(benchmark::State& bench)
+// The RTF body alone, in one part (on one thread, as a machine without a second processor free writes it) or in two.
+void RtfBody(benchmark::State& bench)
 {
+    const bool inTwo = bench.range(0) == 2;
     Largest y = LargestYear(32766, 10);
     CalendarDocument document;
     GenerateCalendar(document, y.definition, y.state, nullptr);
     ByteBuffer body;
     for (auto _ : bench) {
-        WriteRtfBodyInTwo(document, body, SIZE_MAX);
-        benchmark::DoNotOptimize(body.Data());
-    }
-}
-
-void RtfBodyInTwoParts(benchmark::State& bench)
-{
-    Largest y = LargestYear(32766, 10);
-    CalendarDocument document;
-    GenerateCalendar(document, y.definition, y.state, nullptr);
-    ByteBuffer body;
-    for (auto _ : bench) {
-        WriteRtfBodyInTwo(document, body, document.Text().size() / 2);
+        WriteRtfBodyInTwo(document, body, inTwo ? document.Text().size() / 2 : SIZE_MAX);
         benchmark::DoNotOptimize(body.Data());
     }
 }
@@ -170,8 +159,7 @@ BENCHMARK(GenerateAndRtfFreshMemory)->Unit(benchmark::kMillisecond);
 BENCHMARK(GenerateFreshMemory)->Unit(benchmark::kMillisecond);
 BENCHMARK(GenerateOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(RtfOnly)->Unit(benchmark::kMillisecond);
-BENCHMARK(RtfBodyInOnePart)->Unit(benchmark::kMillisecond);
-BENCHMARK(RtfBodyInTwoParts)->Unit(benchmark::kMillisecond);
+BENCHMARK(RtfBody)->Unit(benchmark::kMillisecond)->ArgName("parts")->Arg(1)->Arg(2);
 BENCHMARK(PageSetupOnly)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
