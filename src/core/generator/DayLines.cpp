@@ -142,9 +142,9 @@ DayLines::DayLines(CalendarDocument& document, const CalendarDefinition& definit
     , symbolsFont_(symbolFont_ ? document.FontNumber(MoonPhasesFont) : document.currentFont_)
     , dayRoom_(2 * Digits::Room + std::max(static_cast<std::size_t>(moons_) * sizeof(Cell::text), SymbolRows::Readable))
     , textEstimate_(TextEstimate(definition, days, moons_, notes))
-    , weekdays_(definition.List1[DayNames], "Weekday", "", "\r\n", WeekPositions(definition, days))
+    , weekdays_(definition.List1[DayNames], "Weekday", "", "", WeekPositions(definition, days))
     , headings_(definition.List1[MonthNames], "Month", "", "\r\n", MaxMonths)
-    , notes_(definition.List1[SeasonNames], "Season", "\tFirst Day Of ", "\r\n", 0)
+    , notes_(definition.List1[SeasonNames], "Season", "\tFirst Day Of ", "", 0)
     , symbolsRun_{0, static_cast<std::uint32_t>(symbolsFont_), document.currentSize_}
     , textRun_{0, static_cast<std::uint32_t>(textFont_), document.currentSize_}
 {
@@ -223,22 +223,7 @@ void DayLines::Heading(int month)
 
 void DayLines::Note(int season)
 {
-    // In place of the day line's line end, which the note's own ends the line with. (The text holds at least those
-    // two bytes.)
-    ExpectRoom(base_, 2, at_);
-    at_ -= 2;
-    --lineEnds_;
     Put(notes_.At(season));
-}
-
-void DayLines::BlankLine()
-{
-    char* at = Room(2);
-    ExpectRoom(at, 2, end_);
-    at[0] = '\r';
-    at[1] = '\n';
-    at_ = at + 2;
-    ++lineEnds_;
 }
 
 // The day's row of symbols, copied whole.

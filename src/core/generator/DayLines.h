@@ -32,13 +32,23 @@ public:
 
     // The month's name on a line of its own, kept on one page with the line after it.
     void Heading(int month);
-    // Day `day`'s line: the day of the year (in the day-of-year layout) and the day of the month, each with a tab;
-    // each moon's symbol with a tab; the weekday's name; the line end.
+    // The start of day `day`'s line: the day of the year (in the day-of-year layout) and the day of the month, each
+    // with a tab; each moon's symbol with a tab; the weekday's name.
     void Day(int day, long long dayOfMonth, long long weekPosition);
-    // A tab and "First Day Of " the season's name, at the end of the day line written last (before its line end).
+    // A tab and "First Day Of " the season's name.
     void Note(int season);
+    // The end of the line. Inline, since every day line ends with it.
+    void EndLine()
+    {
+        char* at = Room(2);
+        ExpectRoom(at, 2, end_);
+        at[0] = '\r';
+        at[1] = '\n';
+        at_ = at + 2;
+        ++lineEnds_;
+    }
     // An empty line.
-    void BlankLine();
+    void BlankLine() { EndLine(); }
 
 private:
     // A name made valid UTF-8, kept with ShortName spare bytes after it, so that a short one is copied in one move.

@@ -117,6 +117,7 @@ std::optional<std::string> GenerateCalendar(CalendarDocument& document, const Ca
         lines.Day(day, dayOfMonth, weekPosition);
         for (; note != seasonNotes.end() && note->first == day; ++note)
             lines.Note(note->second);
+        lines.EndLine();
 
         ++weekPosition;
         if (static_cast<double>(weekPosition) > daysPerWeek) {
