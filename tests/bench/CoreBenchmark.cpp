@@ -122,10 +122,10 @@ void RtfBody(benchmark::State& bench)
     Largest y = LargestYear(32766, 10);
     CalendarDocument document;
     GenerateCalendar(document, y.definition, y.state, nullptr);
-    ByteBuffer body;
+    RtfBodyParts body;
     for (auto _ : bench) {
         WriteRtfBodyInTwo(document, body, inTwo ? document.Text().size() / 2 : SIZE_MAX);
-        benchmark::DoNotOptimize(body.Data());
+        benchmark::DoNotOptimize(body.rest.Data());
     }
 }
 

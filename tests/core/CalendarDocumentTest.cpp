@@ -561,16 +561,16 @@ TEST(RtfWriter, ABodyWrittenInTwoPartsIsTheBodyWrittenInOne)
     document.SetFontName("Arial");
     document.AppendText("Tuesday");
 
-    ByteBuffer whole;
+    RtfBodyParts whole;
     ASSERT_EQ(WriteRtfBodyInTwo(document, whole, SIZE_MAX), document.Text().size());
-    EXPECT_EQ(whole.View(), test::ReferenceRtfBody(document));
+    EXPECT_EQ(whole.Joined(), test::ReferenceRtfBody(document));
     std::set<std::size_t> splits;
     for (std::size_t from = 0; from <= document.Text().size() + 1; ++from) {
         SCOPED_TRACE(from);
-        ByteBuffer inTwo;
+        RtfBodyParts inTwo;
         splits.insert(WriteRtfBodyInTwo(document, inTwo, from));
-        EXPECT_EQ(inTwo.View(), whole.View());
+        EXPECT_EQ(inTwo.Joined(), whole.Joined());
     }
     EXPECT_GE(splits.size(), 12u) << "the second part started at run starts and at paragraph starts within runs";
-    EXPECT_EQ(document.ToRtf(), WriteRtf(document, whole.View()));
+    EXPECT_EQ(document.ToRtf(), WriteRtf(document, whole));
 }

@@ -442,7 +442,7 @@ TEST(GenerateCalendar, TheLargestYearIsThePlainReferenceWritersToo)
         CalendarDocument document;
         ASSERT_FALSE(GenerateCalendar(document, definition, state, prompt));
         EXPECT_EQ(test::DifferenceFromReference(document, definition, state), "");
-        ByteBuffer body;
+        RtfBodyParts body;
         EXPECT_LT(WriteRtfBodyInTwo(document, body, document.Text().size() / 2), document.Text().size())
             << "the second part starts near the middle";
     }

@@ -645,12 +645,12 @@ void CheckGeneration(Checks& check, Case& c, const CalendarDefinition& d)
     const std::string difference = test::DifferenceFromReference(document, d, state);
     check.That(difference.empty(), "the document is the plain reference writer's, text, runs and RTF", difference);
 
-    ByteBuffer inOne;
+    RtfBodyParts inOne;
     WriteRtfBodyInTwo(document, inOne, SIZE_MAX);
     for (std::size_t quarter = 1; quarter <= 3; ++quarter) {
-        ByteBuffer inTwo;
+        RtfBodyParts inTwo;
         WriteRtfBodyInTwo(document, inTwo, document.Text().size() * quarter / 4);
-        check.That(inTwo.View() == inOne.View(), "the RTF body written in two parts is the body written in one");
+        check.That(inTwo.Joined() == inOne.Joined(), "the RTF body written in two parts is the body written in one");
     }
 
     const std::string rtf = document.ToRtf();

@@ -108,7 +108,7 @@ void CalendarDocument::TextChanged()
 {
     if (rtfWritten_) {
         rtfWritten_ = false;
-        rtfBody_ = ByteBuffer();
+        rtfBody_ = RtfBodyParts();
     }
 }
 
@@ -157,13 +157,13 @@ CalendarDocument CalendarDocument::Excerpt(std::size_t begin, std::size_t end) c
     return part;
 }
 
-std::string_view CalendarDocument::RtfBody() const
+const RtfBodyParts& CalendarDocument::RtfBody() const
 {
     if (!rtfWritten_) {
         WriteRtfBody(*this, rtfBody_);
         rtfWritten_ = true;
     }
-    return rtfBody_.View();
+    return rtfBody_;
 }
 
 std::string CalendarDocument::ToRtf() const

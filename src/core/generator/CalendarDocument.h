@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/generator/ByteBuffer.h"
+#include "core/generator/RtfBodyParts.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -91,7 +92,7 @@ private:
 
     void StartRun();
     void TextChanged();
-    std::string_view RtfBody() const;
+    const RtfBodyParts& RtfBody() const;
 
     ByteBuffer text_;
     std::vector<Run> runs_;
@@ -104,7 +105,7 @@ private:
     float currentSize_ = 18.0f;
 
     // The RTF form's body, written when first asked for (when a program pastes the copy) and kept with the text.
-    mutable ByteBuffer rtfBody_;
+    mutable RtfBodyParts rtfBody_;
     mutable bool rtfWritten_ = false;
 };
 

@@ -33,7 +33,10 @@ void AppendParagraphProperties(std::string& out, const CalendarDocument& documen
     out += ' ';
 }
 
-std::string WriteRtf(const CalendarDocument& document, std::string_view body, const PageSetup* page)
+namespace {
+
+std::string WriteRtfWith(const CalendarDocument& document, std::string_view body, std::string_view bodyRest,
+                         const PageSetup* page)
 {
     std::string head = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deftab720\\uc1\n{\\fonttbl";
     const auto& fonts = document.Fonts();
@@ -63,11 +66,24 @@ std::string WriteRtf(const CalendarDocument& document, std::string_view body, co
     AppendParagraphProperties(head, document);
 
     std::string rtf;
-    rtf.reserve(head.size() + body.size() + 1);
+    rtf.reserve(head.size() + body.size() + bodyRest.size() + 1);
     rtf += head;
     rtf += body;
+    rtf += bodyRest;
     rtf += '}';
     return rtf;
+}
+
+} // namespace
+
+std::string WriteRtf(const CalendarDocument& document, std::string_view body, const PageSetup* page)
+{
+    return WriteRtfWith(document, body, {}, page);
+}
+
+std::string WriteRtf(const CalendarDocument& document, const RtfBodyParts& body, const PageSetup* page)
+{
+    return WriteRtfWith(document, body.first.View(), body.rest.View(), page);
 }
 
 namespace {
@@ -268,7 +284,7 @@ private:
 
 } // namespace
 
-void WriteRtfBody(const CalendarDocument& document, ByteBuffer& out)
+void WriteRtfBody(const CalendarDocument& document, RtfBodyParts& out)
 {
     // A large body is written in two halves at once, each on a processor of its own; a small one is done before a
     // thread would have started.
@@ -278,21 +294,24 @@ void WriteRtfBody(const CalendarDocument& document, ByteBuffer& out)
     WriteRtfBodyInTwo(document, out, inTwo ? bytes / 2 : SIZE_MAX);
 }
 
-std::size_t WriteRtfBodyInTwo(const CalendarDocument& document, ByteBuffer& out, std::size_t from)
+std::size_t WriteRtfBodyInTwo(const CalendarDocument& document, RtfBodyParts& out, std::size_t from)
 {
     const std::size_t size = document.Text().size();
     BodyWriter first(document);
     const std::size_t split = from < size ? first.NextStart(from) : size;
-    // Room for both parts: the second is written after the first one's room, then moved to where the first ends.
-    const std::size_t firstRoom = first.Room(0, split);
-    const std::size_t restRoom = split < size ? first.Room(split, size) : 0;
-    out.Clear();
-    char* const o = out.Room(firstRoom + restRoom);
-    if (split == size) {
-        out.Commit(first.Write(o, o + firstRoom, size));
+    out.first.Clear();
+    out.rest.Clear();
+    auto inOnePart = [&] {
+        const std::size_t room = first.Room(0, size);
+        char* const o = out.first.Room(room);
+        out.first.Commit(first.Write(o, o + room, size));
         return size;
-    }
-    char* const rest = o + firstRoom;
+    };
+    if (split == size)
+        return inOnePart();
+    // Everything the second part's thread uses is made here, before it starts.
+    const std::size_t restRoom = first.Room(split, size);
+    char* const rest = out.rest.Room(restRoom);
     BodyWriter second(document, split);
     std::future<char*> restWritten;
     try {
@@ -300,13 +319,12 @@ std::size_t WriteRtfBodyInTwo(const CalendarDocument& document, ByteBuffer& out,
                                  [&second, rest, restRoom, size] { return second.Write(rest, rest + restRoom, size); });
     } catch (const std::system_error&) {
         // No thread to be had: all on this one.
-        out.Commit(first.Write(o, o + firstRoom + restRoom, size));
-        return size;
+        return inOnePart();
     }
-    char* const firstEnd = first.Write(o, o + firstRoom, split);
-    char* const restEnd = restWritten.get();
-    std::memmove(firstEnd, rest, static_cast<std::size_t>(restEnd - rest));
-    out.Commit(firstEnd + (restEnd - rest));
+    const std::size_t firstRoom = first.Room(0, split);
+    char* const o = out.first.Room(firstRoom);
+    out.first.Commit(first.Write(o, o + firstRoom, split));
+    out.rest.Commit(restWritten.get());
     return split;
 }
 
