@@ -133,7 +133,9 @@ public:
     BodyWriter(const CalendarDocument& document, std::size_t at)
         : BodyWriter(document)
     {
-        ExpectThat(at == 0 || NextStart(at) == at, "a writer starts where one can");
+        // Checked in the sanitizer build only: finding the place again is work the writer need not do.
+        if constexpr (CheckBounds)
+            ExpectThat(at == 0 || NextStart(at) == at, "a writer starts where one can");
         pos_ = at;
         run_ = RunAt(at);
         // The format of the last run that had text of its own written before `at`.
@@ -166,12 +168,12 @@ public:
             const auto after = std::upper_bound(kept_.begin(), kept_.end(), at);
             if (after == kept_.begin())
                 return at;
-            const std::size_t keptEnd = text_.find("\r\n", after[-1]);
-            if (keptEnd == std::string_view::npos)
+            const std::size_t keptEnd = ParagraphEnd(after[-1]);
+            if (keptEnd == SIZE_MAX)
                 break;
-            if (after[-1] < at && keptEnd + 2 <= at)
+            if (after[-1] < at && keptEnd <= at)
                 return at;
-            at = keptEnd + 2;
+            at = keptEnd;
         }
         return text_.size();
     }
@@ -213,6 +215,12 @@ private:
         const auto after = std::upper_bound(runs_.begin(), runs_.end(), at,
                                             [](std::size_t byte, const Run& run) { return byte < run.begin; });
         return after == runs_.begin() ? 0 : static_cast<std::size_t>(after - runs_.begin()) - 1;
+    }
+    // Where the paragraph that byte `at` lies in ends, after its CR LF; SIZE_MAX for the last one without one.
+    std::size_t ParagraphEnd(std::size_t at) const
+    {
+        const std::size_t lineEnd = text_.find("\r\n", at);
+        return lineEnd == std::string_view::npos ? SIZE_MAX : lineEnd + 2;
     }
     // The first byte of run `run` that is its own: not the LF of a paragraph end whose CR ends the run before.
     std::size_t FirstByte(std::size_t run) const
@@ -258,8 +266,7 @@ private:
             o = Put(o, end, KeepWords);
         keeping_ = true;
         // The kept paragraph ends with its CR LF; a mark within it is its own.
-        const std::size_t paragraphEnd = text_.find("\r\n", pos_);
-        cut_ = paragraphEnd == std::string_view::npos ? SIZE_MAX : paragraphEnd + 2;
+        cut_ = ParagraphEnd(pos_);
         while (nextKept_ < kept_.size() && kept_[nextKept_] < cut_)
             ++nextKept_;
         return o;
