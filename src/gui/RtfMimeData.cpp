@@ -1,5 +1,7 @@
 #include "gui/RtfMimeData.h"
 
+#include <new>
+
 namespace tellurim {
 
 RtfMimeData::RtfMimeData(std::string rtf)
@@ -38,8 +40,16 @@ bool RtfMimeData::hasFormat(const QString& mimeType) const
 
 QVariant RtfMimeData::retrieveData(const QString& mimeType, QMetaType type) const
 {
-    if (RtfMimeTypes().contains(mimeType))
-        return QByteArray(Rtf().data(), static_cast<qsizetype>(Rtf().size()));
+    if (RtfMimeTypes().contains(mimeType)) {
+        // The program that pastes waits for an answer: without the memory for the RTF, it gets nothing at once.
+        try {
+            const std::string& rtf = Rtf();
+            return QByteArray(rtf.data(), static_cast<qsizetype>(rtf.size()));
+        } catch (const std::bad_alloc&) {
+            emit rtfNotWritten();
+            return QByteArray();
+        }
+    }
     return QMimeData::retrieveData(mimeType, type);
 }
 

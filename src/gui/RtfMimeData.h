@@ -27,6 +27,10 @@ public:
     QStringList formats() const override;
     bool hasFormat(const QString& mimeType) const override;
 
+signals:
+    // A program asked for the RTF, but there was not enough memory to write it: it was answered with nothing.
+    void rtfNotWritten() const;
+
 protected:
     QVariant retrieveData(const QString& mimeType, QMetaType type) const override;
 

@@ -16,6 +16,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <new>
 
 namespace tellurim {
 
@@ -79,8 +80,9 @@ void Tellurim::BuildControls()
     SeasonDay = NewField(SetupField::SeasonDay, "SeasonDay", TwipsRect(7605, 1740, 570, 330));
     for (FieldEdit* field : {FirstWeekDay, SeasonMonth, SeasonDay}) {
         field->setTypingLimit(DigitFieldTypingLimit);
-        field->setDigitFilter(true);
+        field->setDigitFilter(true, PasteReading::Rounded); // as the calendar reads it
     }
+    Text6->setTypingLimit(YearNameLength);
 
     FirstWeekDayUp = NewSpinButton("FirstWeekDayUp", "+", 6645, 900);
     FirstWeekDayDown = NewSpinButton("FirstWeekDayDown", "-", 6645, 1110);
@@ -204,6 +206,8 @@ void Tellurim::Wire()
         const auto field = static_cast<SetupField>(i);
         connect(fields_[i], &FieldEdit::textEdited, this,
                 [this, field] { Act([field](SetupForm& f) { f.Edited(field); }); });
+        connect(fields_[i], &FieldEdit::pasteChanged, this,
+                [this, field](const QString& hint) { Act([field, hint](SetupForm& f) { f.Pasted(field, S(hint)); }); });
         if (field == SetupField::SeasonMonth || field == SetupField::SeasonDay)
             continue; // the month and day pair below
         connect(fields_[i], &FieldEdit::focusLost, this,
@@ -344,7 +348,18 @@ void Tellurim::GenerateClick()
         return;
     }
     hide();
-    auto* calendar = new frmDisplayCalendar(form_.State(), form_.Definition(), this);
+    frmDisplayCalendar* calendar = nullptr;
+    try {
+        calendar = new frmDisplayCalendar(form_.State(), form_.Definition(), this);
+    } catch (const std::bad_alloc&) {
+        // The calendar window is gone with what it had; the fields and lists were never touched.
+        show();
+        activateWindow();
+        Act([](SetupForm& f) { f.OutOfMemory(); });
+        hint_->Describe(cbGenerate);
+        cbGenerate->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     calendar->show();
 }
 

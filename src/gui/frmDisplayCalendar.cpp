@@ -85,9 +85,15 @@ void frmDisplayCalendar::ToClipboardClick()
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
     // Written when a program pastes; the clipboard shares the document, which may outlive this window.
-    clipboard->setMimeData(new RtfMimeData([document = std::shared_ptr<const CalendarDocument>(document_)] {
+    auto* copied = new RtfMimeData([document = std::shared_ptr<const CalendarDocument>(document_)] {
         return document->ToRtf(PrintPage::For(*document));
-    }));
+    });
+    // The paste that found no memory has its answer already; the window says why it was empty.
+    const auto sayNotWritten = [this] {
+        hint_->SetSentence(QStringLiteral("No memory to write the calendar for that paste; it got nothing."));
+    };
+    connect(copied, &RtfMimeData::rtfNotWritten, this, sayNotWritten, Qt::QueuedConnection);
+    clipboard->setMimeData(copied);
     const QMimeData* now = clipboard->mimeData();
     const bool taken = now && now->hasFormat(RtfMimeTypes().front());
     hint_->SetSentence(taken ? QString()

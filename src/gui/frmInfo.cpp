@@ -2,6 +2,7 @@
 
 #include "gui/WindowLook.h"
 #include "gui/widgets/FieldEdit.h"
+#include "gui/widgets/HintLine.h"
 #include "gui/widgets/MonthDayPair.h"
 
 #include "core/rules/FieldRules.h"
@@ -24,7 +25,8 @@ frmInfo::frmInfo(Module1& state, std::string daysPerYear, QWidget* parent)
     setAttribute(Qt::WA_QuitOnClose, false);
     look::ApplyWindowColour(this);
     setFont(look::LabelFont());
-    setFixedSize(look::Twips(4875), look::Twips(1545));
+    heightWithoutHint_ = look::Twips(1545);
+    setFixedSize(look::Twips(4875), heightWithoutHint_);
 
     auto newLabel = [this](const char* name, const char* caption, QRect place, Qt::Alignment align) {
         auto* label = new QLabel(QLatin1String(caption), this);
@@ -39,7 +41,7 @@ frmInfo::frmInfo(Module1& state, std::string daysPerYear, QWidget* parent)
         field->setObjectName(QLatin1String(name));
         field->setFont(look::FieldFont());
         field->setGeometry(place);
-        field->setDigitFilter(true);
+        field->setDigitFilter(true, PasteReading::RoundedDown); // as Aye stores it
         if (maxLength > 0)
             field->setTypingLimit(maxLength);
         return field;
@@ -71,6 +73,14 @@ frmInfo::frmInfo(Module1& state, std::string daysPerYear, QWidget* parent)
     Cancel->setFont(look::BigButtonFont());
     look::FitCaptions({cycleLabel, monthLabel, dayLabel, OK, Cancel});
 
+    hint_ = new HintLine(this);
+    hint_->setFont(look::FieldFont());
+    hint_->setWordWrap(true);
+    hint_->setStyleSheet(QStringLiteral("color: #6b1010;"));
+    hint_->setTextFormat(Qt::PlainText); // it quotes what the user typed or pasted
+    hint_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    hint_->setGeometry(TwipsRect(75, 1545, 4725, 0));
+
     setTabOrder(DrawText, SeasonMonth);
     setTabOrder(SeasonMonth, SeasonDay);
     setTabOrder(SeasonDay, OK);
@@ -80,6 +90,15 @@ frmInfo::frmInfo(Module1& state, std::string daysPerYear, QWidget* parent)
             [this] { Act([](MoonDataForm& f) { f.LostFocus(MoonDataField::Cycle); }); });
     ConnectMonthDayPair({SeasonMonth, SeasonDay, SeasonMonthUp, SeasonMonthDown, SeasonDayUp, SeasonDayDown},
                         [this](MonthDayAction action) { Act([action](MoonDataForm& f) { f.FirstFullMoon(action); }); });
+    const std::pair<FieldEdit*, MoonDataField> pasteFields[]
+        = {{DrawText, MoonDataField::Cycle}, {SeasonMonth, MoonDataField::Month}, {SeasonDay, MoonDataField::Day}};
+    for (const auto& [field, which] : pasteFields) {
+        connect(field, &FieldEdit::pasteChanged, this, [this, which = which](const QString& hint) {
+            Act([which, hint](MoonDataForm& f) { f.Pasted(which, S(hint)); });
+        });
+        // The hint follows what is typed: a note ends when its field changes.
+        connect(field, &FieldEdit::textEdited, this, [this] { Act([](MoonDataForm&) {}); });
+    }
     connect(OK, &QPushButton::clicked, this, &frmInfo::OKClick);
     connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -127,6 +146,23 @@ void frmInfo::ShowFields()
         if (field->text() != text)
             field->setText(text);
     }
+    const QString sentence = Q(form_.Hint());
+    if (sentence == hint_->Sentence())
+        return;
+    // The dialog grows under its buttons by as many lines as the hint takes, and shrinks back when it clears.
+    const int margin = look::Twips(75);
+    const int width = look::Twips(4725);
+    const int height = sentence.isEmpty()
+        ? 0
+        : QFontMetrics(hint_->font()).boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, sentence).height();
+    hint_->setGeometry(margin, heightWithoutHint_, width, height);
+    setFixedSize(look::Twips(4875), heightWithoutHint_ + (height > 0 ? height + margin : 0));
+    hint_->SetSentence(sentence);
+}
+
+QString frmInfo::Hint() const
+{
+    return hint_->Sentence();
 }
 
 void frmInfo::Act(const std::function<void(MoonDataForm&)>& operation)

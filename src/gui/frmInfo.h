@@ -14,6 +14,7 @@ class QPushButton;
 namespace tellurim {
 
 class FieldEdit;
+class HintLine;
 
 // The moon data dialog: the days between full moons and the first full moon of moon CurrentMoon. Aye
 // stores the fields into the record; Nay and the close box store nothing.
@@ -27,6 +28,9 @@ public:
 
     // The moon prompt: shows the dialog for `moon` modally and returns when the user has finished.
     static void Prompt(Module1& state, const std::string& daysPerYear, QWidget* parent);
+
+    // What the hint line under the buttons says now: what a rule changed or what became of a paste.
+    QString Hint() const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -51,6 +55,9 @@ private:
     QPushButton* SeasonDayDown = nullptr;
     QPushButton* OK = nullptr;
     QPushButton* Cancel = nullptr;
+    // Under the buttons while it has something to say; the dialog grows to hold it.
+    HintLine* hint_ = nullptr;
+    int heightWithoutHint_ = 0;
 };
 
 } // namespace tellurim

@@ -146,7 +146,7 @@ TEST(FieldRules, CountFieldGivesTheCountOfItsList)
     EXPECT_FALSE(CountFieldRule(DaysPerWeekField, text, tag).acted) << "the text is the Tag";
 }
 
-TEST(FieldRules, TypedAndPastedInput)
+TEST(FieldRules, TypedInput)
 {
     const struct
     {
@@ -157,7 +157,7 @@ TEST(FieldRules, TypedAndPastedInput)
         const char* admitted;
     } cases[] = {
         {"", "a1b2", true, 4, "12"},
-        {"", "29.5", true, 0, "295"},
+        {"29", ".", true, 0, ""}, // a typed point never reaches a digit field
         {"", "abc", true, 0, ""},
         {"", "123456", true, 4, "1234"},
         {"12", "3456", true, 4, "34"},
@@ -183,4 +183,72 @@ TEST(FieldRules, HintsQuoteTheirTextShort)
     EXPECT_EQ(QuotedInHint("0123456789abcdefg"), "\"0123456789abcdef\xE2\x80\xA6\"");
     // Cut at a whole character: fifteen letters and a moon of four bytes are sixteen characters.
     EXPECT_EQ(ShortenedInHint("abcdefghijklmno\xf0\x9f\x8c\x95!"), "abcdefghijklmno\xf0\x9f\x8c\x95\xE2\x80\xA6");
+}
+
+TEST(FieldRules, PasteIntoDigitFieldIsReadAsANumber)
+{
+    using R = PasteReading;
+    const struct
+    {
+        const char* kept;
+        const char* pasted;
+        R reading;
+        int limit;
+        bool taken;
+        const char* text;
+        const char* hint; // empty: the paste went in as it was
+    } cases[] = {
+        {"", "29.5", R::RoundedDown, 0, true, "29",
+         "\"29.5\" was pasted as 29: the field takes whole numbers, rounded down."},
+        {"", "29.5", R::Rounded, 4, true, "30", "\"29.5\" was pasted as 30: the field takes whole numbers."},
+        {"", "2.5", R::Rounded, 4, true, "2", "\"2.5\" was pasted as 2: the field takes whole numbers."},
+        {"", " 12 ", R::Rounded, 4, true, "12", ""},
+        {"", "0012", R::Rounded, 4, true, "12", ""},
+        {"", "3 65", R::RoundedDown, 0, true, "365",
+         "\"3 65\" was pasted as 365: the field takes whole numbers, rounded down."},
+        {"", "1,000", R::Rounded, 0, true, "1", "\"1,000\" was pasted as 1: the field takes whole numbers."},
+        {"", "1e3", R::Rounded, 4, true, "1000", "\"1e3\" was pasted as 1000: the field takes whole numbers."},
+        {"", "a1b2", R::Rounded, 4, false, "", "\"a1b2\" was not pasted: it does not begin with a number."},
+        {"", "abc", R::RoundedDown, 0, false, "", "\"abc\" was not pasted: it does not begin with a number."},
+        {"", "-3", R::Rounded, 4, false, "", "\"-3\" was not pasted: the field takes no number below 0."},
+        {"", "-0.2", R::Rounded, 4, true, "0", "\"-0.2\" was pasted as 0: the field takes whole numbers."},
+        {"", "12345", R::Rounded, 4, false, "", "\"12345\" was not pasted: the field takes at most 4 digits."},
+        {"12", "345", R::Rounded, 4, false, "", "\"345\" was not pasted: the field takes at most 4 digits."},
+        {"12", "3.4", R::Rounded, 4, true, "3", "\"3.4\" was pasted as 3: the field takes whole numbers."},
+        {"", "1e300", R::RoundedDown, 0, false, "", "\"1e300\" was not pasted: the field takes at most 15 digits."},
+        {"", "  ", R::Rounded, 4, false, "", ""},
+    };
+    for (const auto& c : cases) {
+        const PastedText paste = PasteIntoDigitField(c.kept, c.pasted, c.reading, c.limit);
+        EXPECT_EQ(paste.taken, c.taken) << c.kept << " + " << c.pasted;
+        EXPECT_EQ(paste.text, c.text) << c.kept << " + " << c.pasted;
+        EXPECT_EQ(paste.hint, c.hint) << c.kept << " + " << c.pasted;
+    }
+}
+
+TEST(FieldRules, PasteIntoTextFieldKeepsOneLine)
+{
+    const struct
+    {
+        const char* kept;
+        const char* pasted;
+        int limit;
+        bool taken;
+        const char* text;
+        const char* hint;
+    } cases[] = {
+        {"", "29.5", 0, true, "29.5", ""},
+        {"", "The Long\r\nCount\nof\rDays", 0, true, "The Long Count of Days", ""},
+        {"ab", "cdef", 5, true, "cde",
+         "Of the 4 characters pasted, the first 3 went in: the field takes at most 5 characters."},
+        {"abcde", "f", 5, false, "", "The character pasted did not go in: the field takes at most 5 characters."},
+        {"", "\xc3\xa9\xf0\x9f\x8c\x95xyz", 2, true, "\xc3\xa9\xf0\x9f\x8c\x95",
+         "Of the 5 characters pasted, the first 2 went in: the field takes at most 2 characters."},
+    };
+    for (const auto& c : cases) {
+        const PastedText paste = PasteIntoTextField(c.kept, c.pasted, c.limit);
+        EXPECT_EQ(paste.taken, c.taken) << c.kept << " + " << c.pasted;
+        EXPECT_EQ(paste.text, c.text) << c.kept << " + " << c.pasted;
+        EXPECT_EQ(paste.hint, c.hint) << c.kept << " + " << c.pasted;
+    }
 }

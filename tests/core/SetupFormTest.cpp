@@ -185,7 +185,8 @@ TEST(SetupForm, HintsSayWhatWillHappen)
         {{{SetupField::Seasons, "four"}}, "\"four\" is not a number, so the year has no seasons."},
         {{{SetupField::Seasons, "0"}}, ""},
         {{{SetupField::Seasons, "-3"}}, ""},
-        {{{SetupField::DaysPerYear, "3 hundred"}},
+        {{{SetupField::DaysPerYear, "3 hundred"}}, "\"3 hundred\" in Days Per Year is read as 3."},
+        {{{SetupField::DaysPerYear, "3"}},
          "The months hold 360 days; the year has 3, so it ends on day 3 of January. To share the days out again, "
          "change the lengths in Days Per Month."},
     };
@@ -352,4 +353,150 @@ TEST(MoonDataForm, OpensWithTheRecordAndStoresOnAye)
     EXPECT_EQ(state.Moons[2].DaysBetweenFull, 360);
     EXPECT_EQ(state.Moons[2].FullMonth, 4);
     EXPECT_EQ(state.Moons[2].FullDay, 20);
+}
+
+TEST(SetupForm, HintsSayWhatTheCalendarWouldDoUnasked)
+{
+    struct Step
+    {
+        SetupField field;
+        const char* text;
+        bool leave; // the field loses the focus after the text is typed
+    };
+    struct Case
+    {
+        std::vector<Step> steps;
+        const char* hint;
+    };
+    using F = SetupField;
+    const Case cases[] = {
+        {{{F::DaysPerYear, "365.25", false}}, "\"365.25\" in Days Per Year is read as 365."},
+        {{{F::DaysPerYear, "3 65", true}}, "\"3 65\" in Days Per Year is read as 365."},
+        {{{F::Seasons, "4.5", false}}, "\"4.5\" in # Seasons is read as 4."},
+        {{{F::DaysPerWeek, "7.5", false}, {F::FirstWeekDay, "1", false}}, ""},
+        {{{F::DaysPerYear, "0360", false}, {F::Moons, "+2", false}}, ""},
+        {{{F::DaysPerYear, "99999", true}}, "The days per year must be a number from 0 to 32767."},
+        {{{F::DaysPerYear, "-1", true}}, "The days per year must be a number from 0 to 32767."},
+        {{{F::DaysPerYear, "32767", true}},
+         "The months hold 360 days; the year has 32767, so the last month runs on to day 32437. To share the days "
+         "out again, change the lengths in Days Per Month."},
+        // Day 1 named "Weekday 0": the first weekday copies an empty days per week.
+        {{{F::FirstWeekDay, "3", true},
+          {F::DaysPerWeek, "", true},
+          {F::FirstWeekDay, "3", true},
+          {F::DaysPerWeek, "7", true}},
+         "Year Begins On Weekday is empty, so day 1 is named \"Weekday 0\" and the week begins on day 2."},
+        {{{F::FirstWeekDay, "0", false}},
+         "Year Begins On Weekday reads 0, so day 1 is named \"Weekday 0\" and the week begins on day 2."},
+        {{{F::FirstWeekDay, "9", false}},
+         "Year Begins On Weekday is 9, beyond the 7 days of the week, so day 1 is named \"Weekday 9\" and the week "
+         "begins on day 2."},
+        {{{F::DaysPerWeek, "10", true}, {F::FirstWeekDay, "9", false}}, ""},
+        // A season vanishes: the first season's month is no longer one of the year's.
+        {{{F::SeasonMonth, "11", true}, {F::SeasonDay, "30", true}, {F::DaysPerMonth, "120", true}},
+         "The year has no month 11, where the first season begins, so Winter is missing from the calendar."},
+        {{{F::SeasonDay, "31", false}},
+         "The year has no day 31 of month 1, where the first season begins; Winter falls on February 1 instead."},
+        {{{F::SeasonMonth, "12", true}, {F::SeasonDay, "40", false}},
+         "The year has no day 40 of month 12, where the first season begins, so Winter is missing from the "
+         "calendar."},
+        {{{F::SeasonDay, "0", false}},
+         "The year has no day 0 of month 1, where the first season begins, so Winter is missing from the calendar."},
+        {{{F::DaysPerMonth, "120", true}, {F::Seasons, "8", true}, {F::SeasonMonth, "9", false}},
+         "The year has no month 9, where the first season begins, so Winter is missing from the calendar."},
+        {{{F::SeasonDay, "1000", false}},
+         "The year has no day 1000 of month 1, where the first season begins, so 3 seasons are missing from the "
+         "calendar."},
+    };
+    for (const Case& c : cases) {
+        Module1 state;
+        SetupForm form(state);
+        std::string steps;
+        for (const Step& step : c.steps) {
+            form.Text(step.field) = step.text;
+            form.Edited(step.field);
+            if (step.leave)
+                form.LostFocus(step.field);
+            steps += std::string(step.text) + (step.leave ? "\\t " : " ");
+        }
+        EXPECT_EQ(form.Hint(), c.hint) << steps;
+    }
+}
+
+TEST(SetupForm, PasteAndMemoryNotesLastWhileNothingChanged)
+{
+    Module1 state;
+    SetupForm form(state);
+    form.Text(SetupField::SeasonMonth) = "2";
+    form.Pasted(SetupField::SeasonMonth, "\"2.5\" was pasted as 2: the field takes whole numbers.");
+    EXPECT_EQ(form.Hint(), "\"2.5\" was pasted as 2: the field takes whole numbers.");
+    form.Edited(SetupField::SeasonMonth); // the paste's own edit
+    EXPECT_EQ(form.Hint(), "\"2.5\" was pasted as 2: the field takes whole numbers.");
+    form.Text(SetupField::SeasonMonth) = "3";
+    form.Edited(SetupField::SeasonMonth);
+    EXPECT_EQ(form.Hint(), "") << "the field changed";
+    form.Text(SetupField::SeasonMonth) = "2";
+    form.Pasted(SetupField::SeasonMonth, "pasted");
+    form.Edited(SetupField::YearName);
+    EXPECT_EQ(form.Hint(), "") << "the user went on in another field";
+
+    form.OutOfMemory();
+    const std::string untouched = form.Text(SetupField::DaysPerYear);
+    EXPECT_NE(form.Hint().find("not enough memory"), std::string::npos);
+    form.Edited(SetupField::DaysPerYear);
+    EXPECT_EQ(form.Hint(), "");
+    EXPECT_EQ(form.Text(SetupField::DaysPerYear), untouched);
+}
+
+TEST(MoonDataForm, HintSaysWhatARuleChanged)
+{
+    struct Case
+    {
+        MoonDataField field;
+        const char* text;
+        const char* hint;
+    };
+    using F = MoonDataField;
+    const Case cases[] = {
+        {F::Cycle, "99999999",
+         "\"99999999\" in # Days Between Full became 360: a cycle lasts at most the 360 days of "
+         "the year."},
+        {F::Cycle, "", "# Days Between Full was empty and became 1: a cycle lasts at least 1 day."},
+        {F::Cycle, "0", "\"0\" in # Days Between Full became 1: a cycle lasts at least 1 day."},
+        {F::Cycle, "29", ""},
+        {F::Month, "99", "\"99\" in 1st Full Moon Month became 12: the year has 12 months."},
+        {F::Month, "0", "\"0\" in 1st Full Moon Month became 1: months are counted from 1."},
+        {F::Day, "0", "\"0\" in Day became 1: days are counted from 1."},
+        {F::Day, "45", "\"45\" in Day became 30: month 1 has 30 days."},
+    };
+    for (const Case& c : cases) {
+        Module1 state;
+        SetupForm setup(state);
+        state.CurrentMoon = 1;
+        MoonDataForm form(state, "360");
+        EXPECT_EQ(form.Hint(), "");
+        form.Text(c.field) = c.text;
+        form.LostFocus(c.field);
+        EXPECT_EQ(form.Hint(), c.hint) << c.text;
+        form.Text(c.field) = "7";
+        EXPECT_EQ(form.Hint(), "") << "said only while the field holds what the rule left";
+    }
+
+    // A month beyond the year cuts the day too: both are said, in the order of the fields.
+    Module1 state;
+    SetupForm setup(state);
+    state.CurrentMoon = 1;
+    state.DaysInMonth[12] = 20;
+    MoonDataForm form(state, "360");
+    form.Text(F::Month) = "13";
+    form.Text(F::Day) = "25";
+    form.LostFocus(F::Month);
+    EXPECT_EQ(form.Hint(),
+              "\"13\" in 1st Full Moon Month became 12: the year has 12 months. \"25\" in Day became 20: "
+              "month 12 has 20 days.");
+    form.FirstFullMoon(MonthDayAction::DayDown);
+    EXPECT_EQ(form.Hint(), "\"13\" in 1st Full Moon Month became 12: the year has 12 months.")
+        << "a spin button is no rule; the day's note ends with the text it left";
+    form.Pasted(F::Cycle, "pasted");
+    EXPECT_EQ(form.Hint(), "\"13\" in 1st Full Moon Month became 12: the year has 12 months. pasted");
 }

@@ -6,6 +6,7 @@
 
 #include <QClipboard>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QScreen>
 
 #include <gtest/gtest.h>
@@ -372,8 +373,9 @@ TEST_F(MoonDialog, OnlyDigitsCanBeTypedInItsFields)
 
 TEST_F(MoonDialog, APasteShowsWhatAyeStores)
 {
-    QStringList shown;
+    QStringList shown, hints;
     Prompt([&](QWidget* d) {
+        auto* dialog = static_cast<frmInfo*>(d);
         QClipboard* clipboard = QGuiApplication::clipboard();
         auto paste = [&](QLineEdit* field, const QString& text) {
             field->setFocus();
@@ -381,16 +383,80 @@ TEST_F(MoonDialog, APasteShowsWhatAyeStores)
             clipboard->setText(text);
             QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
             shown << field->text();
+            hints << dialog->Hint();
         };
         paste(Cycle(d), QStringLiteral("abc"));
         paste(Cycle(d), QStringLiteral("29.5"));
         paste(Month(d), QStringLiteral("month 2"));
+        paste(Month(d), QStringLiteral(" 2 "));
         paste(Day(d), QStringLiteral("12345"));
         QTest::keyClick(Day(d), Qt::Key_Return); // stores the fields as they stand
     });
     EXPECT_EQ(shown,
-              (QStringList{QStringLiteral("30"), QStringLiteral("295"), QStringLiteral("2"), QStringLiteral("1234")}));
-    EXPECT_EQ(state.Moons[2].DaysBetweenFull, 295);
+              (QStringList{QStringLiteral("30"), QStringLiteral("29"), QStringLiteral("1"), QStringLiteral("2"),
+                           QStringLiteral("1")}));
+    EXPECT_EQ(hints,
+              (QStringList{
+                  QStringLiteral("\"abc\" was not pasted: it does not begin with a number."),
+                  QStringLiteral("\"29.5\" was pasted as 29: the field takes whole numbers, rounded down."),
+                  QStringLiteral("\"29.5\" was pasted as 29: the field takes whole numbers, rounded down. "
+                                 "\"month 2\" was not pasted: it does not begin with a number."),
+                  QStringLiteral("\"29.5\" was pasted as 29: the field takes whole numbers, rounded down."),
+                  QStringLiteral("\"29.5\" was pasted as 29: the field takes whole numbers, rounded down. "
+                                 "\"12345\" was not pasted: the field takes at most 4 digits."),
+              }));
+    EXPECT_EQ(state.Moons[2].DaysBetweenFull, 29);
     EXPECT_EQ(state.Moons[2].FullMonth, 2);
-    EXPECT_EQ(state.Moons[2].FullDay, 1234);
+    EXPECT_EQ(state.Moons[2].FullDay, 1);
+}
+
+TEST_F(MoonDialog, HintSaysWhatARuleChangedAndTheDialogGrowsForIt)
+{
+    Prompt([&](QWidget* d) {
+        auto* dialog = static_cast<frmInfo*>(d);
+        const QSize plain = dialog->size();
+        auto* hint = Find<QLabel>(d, "hint");
+        EXPECT_FALSE(hint->isVisible());
+        QTest::keyClicks(Cycle(d), QStringLiteral("99999999"));
+        QTest::keyClick(Cycle(d), Qt::Key_Tab);
+        EXPECT_EQ(Cycle(d)->text(), QStringLiteral("360"));
+        EXPECT_EQ(dialog->Hint(),
+                  QStringLiteral("\"99999999\" in # Days Between Full became 360: a cycle lasts at most "
+                                 "the 360 days of the year."));
+        EXPECT_TRUE(hint->isVisible());
+        EXPECT_EQ(dialog->width(), plain.width());
+        EXPECT_GT(dialog->height(), plain.height());
+        EXPECT_TRUE(dialog->rect().contains(hint->geometry())) << "the whole hint lies within the dialog";
+        const QRect needed = QFontMetrics(hint->font())
+                                 .boundingRect(QRect(0, 0, hint->width(), 10000), Qt::TextWordWrap, hint->text());
+        EXPECT_LE(needed.height(), hint->height());
+        EXPECT_GE(hint->geometry().top(), Find(d, "OK")->geometry().bottom()) << "under the buttons";
+        EXPECT_TRUE(Month(d)->accessibleDescription().startsWith(hint->text()))
+            << "described to a screen reader with the field that takes the focus";
+
+        // Month 0 and day 0 become 1; both are said, in the order of the fields.
+        QTest::keyClicks(Month(d), QStringLiteral("0"));
+        QTest::keyClick(Month(d), Qt::Key_Tab);
+        QTest::keyClicks(Day(d), QStringLiteral("0"));
+        QTest::keyClick(Day(d), Qt::Key_Tab);
+        EXPECT_EQ(
+            dialog->Hint(),
+            QStringLiteral("\"99999999\" in # Days Between Full became 360: a cycle lasts at most the 360 days of "
+                           "the year. \"0\" in 1st Full Moon Month became 1: months are counted from 1. \"0\" in "
+                           "Day became 1: days are counted from 1."));
+        const int taller = dialog->height();
+        EXPECT_GT(taller, plain.height());
+
+        // Changed by the user again, nothing is left to say, and the dialog is as it was.
+        for (QLineEdit* field : {Cycle(d), Month(d), Day(d)}) {
+            field->setFocus();
+            field->selectAll();
+            QTest::keyClicks(field, QStringLiteral("2"));
+        }
+        QTest::keyClick(Day(d), Qt::Key_Tab);
+        EXPECT_EQ(dialog->Hint(), QString());
+        EXPECT_FALSE(hint->isVisible());
+        EXPECT_EQ(dialog->size(), plain);
+        Click(Find(d, "Cancel"));
+    });
 }

@@ -3,6 +3,7 @@
 #include "gui/Tellurim.h"
 #include "gui/WindowLook.h"
 
+#include "core/rules/FieldRules.h"
 #include "core/rules/SetupForm.h"
 
 #include <QAction>
@@ -107,29 +108,60 @@ TEST_F(SetupWindow, DigitFilterHoldsForEveryWayOfTyping)
     }
 }
 
-TEST_F(SetupWindow, APasteGoesThroughTheSameFilterAsTyping)
+TEST_F(SetupWindow, APasteIsReadAsTheFieldReadsANumber)
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
-    QLineEdit* first = Field("FirstWeekDay");
     auto paste = [&](QLineEdit* field, const QString& text) {
         clipboard->setText(text);
         QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
     };
-    Click(first);
-    QApplication::processEvents(); // the deferred select-all
-    paste(first, QStringLiteral("a1b2"));
-    EXPECT_EQ(first->text(), QStringLiteral("12"));
-    paste(first, QStringLiteral("3-4-5-6"));
-    EXPECT_EQ(first->text(), QStringLiteral("1234")) << "the typing limit holds for what a paste adds";
-    first->selectAll();
-    paste(first, QStringLiteral("abc"));
-    EXPECT_EQ(first->text(), QStringLiteral("1234")) << "nothing admitted: the selection stays";
-    EXPECT_EQ(first->selectedText(), QStringLiteral("1234"));
+    const struct
+    {
+        const char* field;
+        const char* pasted;
+        const char* shown;
+        const char* hint;
+    } cases[] = {
+        // Digit fields: the whole number the calendar reads, rounded half to even, or nothing.
+        {"FirstWeekDay", "a1b2", "1", "\"a1b2\" was not pasted: it does not begin with a number."},
+        {"FirstWeekDay", " 3 ", "3", ""},
+        {"FirstWeekDay", "12345", "1", "\"12345\" was not pasted: the field takes at most 4 digits."},
+        {"SeasonMonth", "2.5", "2", "\"2.5\" was pasted as 2: the field takes whole numbers."},
+        {"SeasonMonth", "3.5", "4", "\"3.5\" was pasted as 4: the field takes whole numbers."},
+        {"SeasonDay", "-3", "1", "\"-3\" was not pasted: the field takes no number below 0."},
+        {"SeasonDay", "2,000", "2", "\"2,000\" was pasted as 2: the field takes whole numbers."},
+        // Fields that take any character take any paste, on one line.
+        {"DaysPerYear", "three hundred", "three hundred",
+         "\"three hundred\" is not a number, so the year has no days."},
+        {"EnterNumbers0", "7\n", "7 ", ""},
+        {"Text6", "The Long\nCount", "The Long Count", ""},
+    };
+    for (const auto& c : cases) {
+        QLineEdit* field = Field(c.field);
+        const QString before = field->text();
+        Click(field);
+        QApplication::processEvents(); // the deferred select-all
+        field->selectAll();
+        paste(field, QString::fromUtf8(c.pasted));
+        EXPECT_EQ(field->text(), QString::fromUtf8(c.shown)) << c.field << " " << c.pasted;
+        EXPECT_EQ(window.Hint(), QString::fromUtf8(c.hint)) << c.field << " " << c.pasted;
+        if (field->text() == before) {
+            EXPECT_EQ(field->selectedText(), before) << "a refused paste leaves the selection";
+        }
+        Click(field);
+        QApplication::processEvents();
+        field->selectAll();
+        QTest::keyClicks(field, before); // as it was, for the next case
+        QTest::keyClick(field, Qt::Key_Tab);
+    }
 
     // The context menu's Paste too.
+    QLineEdit* first = Field("FirstWeekDay");
     QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, first->rect().center(),
                                 first->mapToGlobal(first->rect().center()));
-    clipboard->setText(QStringLiteral("x7y"));
+    first->setFocus();
+    first->selectAll();
+    clipboard->setText(QStringLiteral("6.6"));
     QApplication::sendEvent(first, &menuEvent);
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_NE(menu, nullptr);
@@ -138,14 +170,54 @@ TEST_F(SetupWindow, APasteGoesThroughTheSameFilterAsTyping)
     pasteAction->trigger();
     menu->close();
     EXPECT_EQ(first->text(), QStringLiteral("7"));
+    EXPECT_EQ(window.Hint(), QStringLiteral("\"6.6\" was pasted as 7: the field takes whole numbers."));
 
-    // Fields that take any typed character take any paste; the hint says what a text that is no number does.
-    QLineEdit* days = Field("DaysPerYear");
-    Click(days);
+    // A paste into the year's name stops at its limit, and the hint says so; typing goes on within it.
+    QLineEdit* name = Field("Text6");
+    Click(name);
     QApplication::processEvents();
-    paste(days, QStringLiteral("three hundred"));
-    EXPECT_EQ(days->text(), QStringLiteral("three hundred"));
-    EXPECT_EQ(window.Hint(), QStringLiteral("\"three hundred\" is not a number, so the year has no days."));
+    paste(name, QString(100000, QLatin1Char('y')));
+    EXPECT_EQ(name->text(), QString(YearNameLength, QLatin1Char('y')));
+    EXPECT_EQ(window.Hint(),
+              QStringLiteral("Of the 100000 characters pasted, the first 256 went in: the field takes at "
+                             "most 256 characters."));
+    QTest::keyClick(name, Qt::Key_Backspace);
+    QTest::keyClicks(name, QStringLiteral("z"));
+    EXPECT_TRUE(name->text().endsWith(QLatin1Char('z')));
+    EXPECT_EQ(window.Hint(), QString()) << "the field changed since the paste";
+}
+
+TEST_F(SetupWindow, HintsBeforeGenerateForWhatWouldGoUnsaid)
+{
+    // Day 1 named "Weekday 0": the first weekday copies the empty days per week, which then grows again.
+    TypeInto(Field("FirstWeekDay"), QStringLiteral("3"));
+    TypeInto(Field("EnterNumbers0"), QString());
+    QTest::keyClick(Field("EnterNumbers0"), Qt::Key_Delete);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    TypeInto(Field("EnterNumbers0"), QStringLiteral("7"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(Field("FirstWeekDay")->text(), QString());
+    EXPECT_EQ(window.Hint(),
+              QStringLiteral("Year Begins On Weekday is empty, so day 1 is named \"Weekday 0\" and the week begins on "
+                             "day 2."));
+    TypeInto(Field("FirstWeekDay"), QStringLiteral("1"));
+
+    // A season vanishes: its month is no longer one of the year's.
+    TypeInto(Field("SeasonMonth"), QStringLiteral("11"));
+    TypeInto(Field("SeasonDay"), QStringLiteral("30"));
+    TypeInto(Field("EnterNumbers1"), QStringLiteral("120"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(window.Hint(),
+              QStringLiteral("The year has no month 11, where the first season begins, so Winter is missing from the "
+                             "calendar."));
+
+    // Days per year beyond the counters, as soon as the field is left.
+    TypeInto(Field("DaysPerYear"), QStringLiteral("99999"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(window.Hint(), QStringLiteral("The days per year must be a number from 0 to 32767."));
+    TypeInto(Field("DaysPerYear"), QStringLiteral("365.25"));
+    EXPECT_EQ(window.Hint(), QStringLiteral("\"365.25\" in Days Per Year is read as 365."));
 }
 
 TEST_F(SetupWindow, TheLongestHintsAreReadWhole)
@@ -188,6 +260,39 @@ TEST_F(SetupWindow, TheLongestHintsAreReadWhole)
     });
     for (SetupField field : {SetupField::DaysPerYear, SetupField::DaysPerWeek, SetupField::Moons, SetupField::Seasons})
         say([&](SetupForm& f, Module1&) { f.Text(field) = wide; });
+    say([&](SetupForm& f, Module1&) { f.Text(SetupField::SeasonMonth) = "1" + wide; });
+    say([&](SetupForm& f, Module1&) {
+        f.Text(SetupField::DaysPerWeek) = "32767";
+        f.Text(SetupField::FirstWeekDay) = "-32768";
+    });
+    say([&](SetupForm& f, Module1&) {
+        f.Text(SetupField::DaysPerWeek) = "32766.5";
+        f.Text(SetupField::FirstWeekDay) = "32767";
+    });
+    say([&](SetupForm& f, Module1& s) {
+        f.Definition().List1[SeasonNames] = {wide, wide, wide};
+        f.Definition().List1[MonthNames].resize(25, wide);
+        s.MonthCount = 25;
+        f.Text(SetupField::Seasons) = "3";
+        f.Text(SetupField::DaysPerYear) = "32766";
+        f.Text(SetupField::SeasonMonth) = "25";
+        f.Text(SetupField::SeasonDay) = "32767";
+    });
+    say([&](SetupForm& f, Module1&) {
+        f.Definition().List1[SeasonNames] = {wide, wide, wide, wide};
+        f.Text(SetupField::SeasonMonth) = "-32767";
+        f.Text(SetupField::SeasonDay) = "-32768";
+    });
+    say([&](SetupForm& f, Module1&) { f.OutOfMemory(); });
+    say([&](SetupForm& f, Module1&) {
+        f.Pasted(SetupField::YearName, PasteIntoTextField("", std::string(100000, 'W'), YearNameLength).hint);
+    });
+    say([&](SetupForm& f, Module1&) {
+        f.Pasted(SetupField::SeasonDay, PasteIntoDigitField("", wide, PasteReading::Rounded, 4).hint);
+    });
+    say([&](SetupForm& f, Module1&) {
+        f.Pasted(SetupField::SeasonDay, PasteIntoDigitField("", "0.5" + wide, PasteReading::Rounded, 4).hint);
+    });
 
     auto* hint = Find<QLabel>(&window, "hint");
     const QRect box = hint->contentsRect();

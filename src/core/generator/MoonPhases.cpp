@@ -30,15 +30,6 @@ int PhaseSlot(int phaseDay, int cycle)
     return slot == 0 ? 8 : std::clamp(slot, 1, 8);
 }
 
-long long DaysBefore(const Module1& state, long long month, long long day)
-{
-    long long days = day - 1;
-    long long lastMonth = std::min<long long>(month - 1, MaxMonths);
-    for (long long m = 1; m <= lastMonth; ++m)
-        days += state.DaysInMonth[m];
-    return days;
-}
-
 void PrepareMoon(Module1& state, int moon, const std::vector<std::string>& moonNames, const MoonPrompt& prompt)
 {
     state.CurrentMoon = static_cast<std::int16_t>(moon);

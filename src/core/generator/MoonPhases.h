@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/model/Module1.h"
+#include "core/model/SeasonStarts.h"
 
 #include <array>
 #include <functional>
@@ -27,10 +28,6 @@ extern const std::array<PhaseGlyph, 9> PhaseGlyphs;
 // The phase slot 1..8 of a moon on a day: the whole part of 8 * phaseDay / cycle, 0 giving slot 8.
 // A cycle below 1 counts as 1.
 int PhaseSlot(int phaseDay, int cycle);
-
-// The days of the year that come before month `month`, day `day`: (day - 1) plus the lengths of months
-// 1 to month - 1, counting months 1 to 25 at most.
-long long DaysBefore(const Module1& state, long long month, long long day);
 
 // Prepares moon i before the first day: sets CurrentMoon, copies entry i of the moon names into MoonName,
 // calls the prompt, then sets the starting PhaseDay from the first full moon.

@@ -5,6 +5,7 @@
 #include "core/rules/TextLimit.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tellurim {
 
@@ -25,6 +26,78 @@ std::string AdmittedInput(std::string_view kept, std::string_view added, bool di
         admitted.resize(FirstCharacters(admitted, used < limit ? limit - used : 0).size());
     }
     return admitted;
+}
+
+namespace {
+std::string_view TrimmedBlanks(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+} // namespace
+
+PastedText PasteIntoDigitField(std::string_view kept, std::string_view pasted, PasteReading reading, int typingLimit)
+{
+    PastedText result;
+    const std::string_view written = TrimmedBlanks(pasted);
+    if (written.empty())
+        return result;
+    const std::string quoted = QuotedInHint(written);
+    if (!BeginsWithNumber(written)) {
+        result.hint = quoted + " was not pasted: it does not begin with a number.";
+        return result;
+    }
+    const double read = ReadNumber(written);
+    const double whole = reading == PasteReading::RoundedDown ? std::floor(read) : RoundHalfEven(read);
+    if (whole < 0) {
+        result.hint = quoted + " was not pasted: the field takes no number below 0.";
+        return result;
+    }
+    constexpr int LongestNumber = 15; // digits a number keeps exactly
+    const std::size_t limit = static_cast<std::size_t>(typingLimit > 0 ? typingLimit : LongestNumber);
+    const std::size_t room = limit - std::min(limit, CharacterCount(kept));
+    const std::string digits = whole < 1e15 ? PlainDecimal(static_cast<long long>(whole)) : std::string();
+    if (digits.empty() || digits.size() > room) {
+        result.hint
+            = quoted + " was not pasted: the field takes at most " + PlainDecimal(static_cast<int>(limit)) + " digits.";
+        return result;
+    }
+    result.taken = true;
+    result.text = digits;
+    if (written.find_first_not_of("0123456789") != std::string_view::npos)
+        result.hint = quoted + " was pasted as " + digits + ": the field takes whole numbers"
+            + (reading == PasteReading::RoundedDown ? ", rounded down." : ".");
+    return result;
+}
+
+PastedText PasteIntoTextField(std::string_view kept, std::string_view pasted, int typingLimit)
+{
+    PastedText result;
+    result.taken = true;
+    result.text.reserve(pasted.size());
+    for (std::size_t i = 0; i < pasted.size(); ++i) {
+        if (pasted[i] == '\r' && i + 1 < pasted.size() && pasted[i + 1] == '\n')
+            continue; // CR LF is one line end
+        result.text += pasted[i] == '\r' || pasted[i] == '\n' ? ' ' : pasted[i];
+    }
+    if (typingLimit <= 0)
+        return result;
+    const std::size_t limit = static_cast<std::size_t>(typingLimit);
+    const std::size_t room = limit - std::min(limit, CharacterCount(kept));
+    const std::size_t characters = CharacterCount(result.text);
+    if (characters <= room)
+        return result;
+    result.text.resize(FirstCharacters(result.text, room).size());
+    result.taken = room > 0;
+    const std::string pastedCount = PlainDecimal(static_cast<long long>(characters));
+    result.hint = (characters == 1 ? std::string("The character pasted did not go in")
+                                   : "Of the " + pastedCount + " characters pasted, "
+                           + (room > 0 ? "the first " + PlainDecimal(static_cast<long long>(room)) + " went in"
+                                       : std::string("none went in")))
+        + ": the field takes at most " + PlainDecimal(typingLimit) + " characters.";
+    return result;
 }
 
 std::string ShortenedInHint(std::string_view text)

@@ -16,11 +16,37 @@ constexpr int DigitFieldTypingLimit = 4;
 // Digit key filter: whether a typed character may reach the field (digits and Backspace only).
 bool DigitKeyPasses(char32_t character);
 
-// What of a text typed or pasted into a field reaches it, `kept` being the field's text outside the selection
-// that the text replaces: with the digit filter only its digits (a paste of "a1b2" gives "12"), and with a typing
-// limit (0: none) only as many of its characters as leave the field at most that long. Characters are counted
-// whole, and a cut never splits one.
+// What of a text typed into a field reaches it, `kept` being the field's text outside the selection that the text
+// replaces: with the digit filter only its digits (an input method's "a1b2" gives "12"), and with a typing limit
+// (0: none) only as many of its characters as leave the field at most that long. Characters are counted whole,
+// and a cut never splits one.
 std::string AdmittedInput(std::string_view kept, std::string_view added, bool digitsOnly, int typingLimit);
+
+// How a digit-only field makes a whole number of what is pasted into it: the setup window's fields round half to
+// even, as the calendar reads them; the moon dialog's fields round down, as Aye stores them.
+enum class PasteReading
+{
+    Rounded,
+    RoundedDown
+};
+
+// What a paste puts into a field in place of the selection, and what the hint says about it.
+struct PastedText
+{
+    bool taken = false; // false: the field stays as it was, its selection included
+    std::string text; // what goes in place of the selection
+    std::string hint; // why the paste was changed, cut or refused; empty when it went in as it was
+};
+
+// A paste into a digit-only field: the pasted text read as a number, as every field's text is read, and put in as
+// the whole number the field's rule uses, in plain decimal ("29.5" rounded down gives 29, " 12 " gives 12). A paste
+// that does not begin with a number, whose number is below 0, or whose digits leave no room within the typing
+// limit (0: 15 digits) is refused.
+PastedText PasteIntoDigitField(std::string_view kept, std::string_view pasted, PasteReading reading, int typingLimit);
+
+// A paste into a field that takes any character: its line feeds become blanks (the field holds one line), and with
+// a typing limit (0: none) only as many whole characters go in as leave the field at most that long.
+PastedText PasteIntoTextField(std::string_view kept, std::string_view pasted, int typingLimit);
 
 // A text of the user's as a hint shows it, short enough for the hint to be read whole: its first 16 characters,
 // then "…" when there are more; QuotedInHint puts that in double quotes.

@@ -1,5 +1,7 @@
 #include "core/rules/MoonDataForm.h"
 
+#include "core/model/NumberReading.h"
+#include "core/rules/FieldRules.h"
 #include "core/rules/MoonDataRules.h"
 
 #include <algorithm>
@@ -44,11 +46,52 @@ std::string MoonDataForm::Caption() const
     return MoonDataCaption(Moon());
 }
 
+template <typename Rule> void MoonDataForm::NoteChanges(Rule&& rule)
+{
+    const MoonDataField fields[] = {MoonDataField::Cycle, MoonDataField::Month, MoonDataField::Day};
+    std::string before[3];
+    for (int i = 0; i < 3; ++i)
+        before[i] = Text(fields[i]);
+    rule();
+    for (int i = 0; i < 3; ++i) {
+        if (Text(fields[i]) == before[i])
+            continue;
+        const std::string sentence = WhyChanged(fields[i], before[i], Text(fields[i]));
+        notes_.erase(std::remove_if(notes_.begin(), notes_.end(), [&](const Note& n) { return n.field == fields[i]; }),
+                     notes_.end());
+        notes_.push_back(Note{fields[i], Text(fields[i]), sentence});
+    }
+}
+
+std::string MoonDataForm::WhyChanged(MoonDataField field, const std::string& before, const std::string& after) const
+{
+    static const char* const captions[] = {"# Days Between Full", "1st Full Moon Month", "Day"};
+    const char* caption = captions[static_cast<int>(field)];
+    const double read = ReadNumber(before);
+    std::string why;
+    switch (field) {
+    case MoonDataField::Cycle:
+        why = read == 0 ? "a cycle lasts at least 1 day" : "a cycle lasts at most the " + after + " days of the year";
+        break;
+    case MoonDataField::Month:
+        why = read > state_.MonthCount ? "the year has " + PlainDecimal(static_cast<int>(state_.MonthCount)) + " months"
+                                       : "months are counted from 1";
+        break;
+    case MoonDataField::Day:
+        why = read == 0 ? "days are counted from 1"
+                        : "month " + PlainDecimal(MonthIndex(state_, firstFull_.month)) + " has " + after + " days";
+        break;
+    }
+    const bool blank = before.find_first_not_of(" \t\n") == std::string::npos;
+    return (blank ? std::string(caption) + " was empty and" : QuotedInHint(before) + " in " + caption) + " became "
+        + after + ": " + why + ".";
+}
+
 void MoonDataForm::LostFocus(MoonDataField field)
 {
     switch (field) {
     case MoonDataField::Cycle:
-        CycleFieldRule(cycle_, daysPerYear_);
+        NoteChanges([this] { CycleFieldRule(cycle_, daysPerYear_); });
         break;
     case MoonDataField::Month:
         FirstFullMoon(MonthDayAction::MonthLostFocus);
@@ -59,9 +102,29 @@ void MoonDataForm::LostFocus(MoonDataField field)
     }
 }
 
+void MoonDataForm::Pasted(MoonDataField field, std::string hint)
+{
+    notes_.erase(std::remove_if(notes_.begin(), notes_.end(), [&](const Note& n) { return n.field == field; }),
+                 notes_.end());
+    notes_.push_back(Note{field, Text(field), std::move(hint)});
+}
+
+std::string MoonDataForm::Hint() const
+{
+    std::string hint;
+    for (const Note& note : notes_)
+        if (Text(note.field) == note.text)
+            hint += (hint.empty() ? "" : " ") + note.sentence;
+    return hint;
+}
+
 void MoonDataForm::FirstFullMoon(MonthDayAction action)
 {
-    firstFull_.Act(action, state_);
+    // The spin buttons change a field as the user asks; only the rules of a field that is left change it unasked.
+    if (action == MonthDayAction::MonthLostFocus || action == MonthDayAction::DayLostFocus)
+        NoteChanges([&] { firstFull_.Act(action, state_); });
+    else
+        firstFull_.Act(action, state_);
 }
 
 void MoonDataForm::Aye()

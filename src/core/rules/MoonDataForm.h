@@ -4,6 +4,7 @@
 #include "core/rules/MonthDayFields.h"
 
 #include <string>
+#include <vector>
 
 namespace tellurim {
 
@@ -35,14 +36,32 @@ public:
     void FirstFullMoon(MonthDayAction action);
     // Aye: stores the three fields into the moon's record as they are typed.
     void Aye();
+    // A paste into `field` was changed, cut or refused: the hint says so while the field holds what it holds now.
+    void Pasted(MoonDataField field, std::string hint);
+
+    // What a rule changed in a field or what became of a paste, while the field still holds what the rule or the
+    // paste left in it; empty when there is nothing to say.
+    std::string Hint() const;
 
 private:
     MoonInfo& Moon() { return state_.Moons[MoonIndex()]; }
     const MoonInfo& Moon() const { return state_.Moons[MoonIndex()]; }
     std::size_t MoonIndex() const;
 
+    // Runs `rule` and notes each field whose text it changed.
+    template <typename Rule> void NoteChanges(Rule&& rule);
+    std::string WhyChanged(MoonDataField field, const std::string& before, const std::string& after) const;
+
+    struct Note
+    {
+        MoonDataField field;
+        std::string text;
+        std::string sentence;
+    };
+
     Module1& state_;
     std::string daysPerYear_;
+    std::vector<Note> notes_;
     std::string cycle_;
     MonthDayFields firstFull_;
 };

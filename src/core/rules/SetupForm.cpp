@@ -6,6 +6,7 @@
 #include "core/rules/MonthDayFields.h"
 
 #include "core/model/NumberReading.h"
+#include "core/model/SeasonStarts.h"
 
 #include <algorithm>
 
@@ -120,9 +121,31 @@ void SetupForm::LostFocus(SetupField field)
         SeasonStart(MonthDayAction::DayLostFocus);
         break;
     case SetupField::DaysPerYear:
+        // Said as soon as the field is left, not only at Generate.
+        if (std::optional<std::string> why = CheckDefinition(definition_))
+            refusedDaysPerYear_ = Refusal{definition_.DaysPerYear, std::move(*why)};
+        break;
     case SetupField::YearName:
         break;
     }
+}
+
+void SetupForm::Edited(SetupField field)
+{
+    outOfMemory_ = false;
+    // What became of a paste is said until the user goes on in another field.
+    if (pasteNote_ && pasteNote_->field != field)
+        pasteNote_.reset();
+}
+
+void SetupForm::Pasted(SetupField field, std::string hint)
+{
+    pasteNote_ = PasteNote{field, Text(field), std::move(hint)};
+}
+
+void SetupForm::OutOfMemory()
+{
+    outOfMemory_ = true;
 }
 
 void SetupForm::Click(SetupButton button)
@@ -210,6 +233,7 @@ bool SetupForm::MonthLengthsRefused() const
 
 bool SetupForm::Generate()
 {
+    outOfMemory_ = false;
     if (MonthLengthsRefused()) {
         refusedField_ = SetupField::DaysPerMonth;
         return false;
@@ -225,6 +249,11 @@ bool SetupForm::Generate()
 
 std::string SetupForm::Hint() const
 {
+    if (pasteNote_ && Text(pasteNote_->field) == pasteNote_->text)
+        return pasteNote_->hint;
+    if (outOfMemory_)
+        return "There was not enough memory for this calendar; nothing has changed. Close other programs or make "
+               "the year smaller, then press Generate again.";
     if (MonthLengthsRefused()) {
         // Said for the days per year as they stand now, which may have changed since the refusal.
         const CompletionResult again
@@ -237,8 +266,10 @@ std::string SetupForm::Hint() const
     }
     if (!refusedDaysPerYear_.why.empty() && definition_.DaysPerYear == refusedDaysPerYear_.text)
         return refusedDaysPerYear_.why;
-    if (std::string notANumber = NotANumberHint(); !notANumber.empty())
-        return notANumber;
+    for (std::string (SetupForm::*hint)() const : {&SetupForm::NotANumberHint, &SetupForm::ReadDifferentlyHint,
+                                                   &SetupForm::FirstWeekDayHint, &SetupForm::SeasonStartHint})
+        if (std::string sentence = (this->*hint)(); !sentence.empty())
+            return sentence;
     return MonthsAndYearHint(state_, definition_.DaysPerYear, definition_.List1[MonthNames]);
 }
 
@@ -265,6 +296,139 @@ std::string SetupForm::NotANumberHint() const
             + f.consequence + ".";
     }
     return {};
+}
+
+namespace {
+std::string_view Trimmed(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(" \t\n");
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t\n") - first + 1);
+}
+
+// The text as a number is written plainly: without a plus sign and leading zeros.
+std::string_view WithoutLeadingZeros(std::string_view text)
+{
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    while (text.size() > 1 && text.front() == '0' && text[1] >= '0' && text[1] <= '9')
+        text.remove_prefix(1);
+    return text;
+}
+
+// Names `count` entries of a list by their names, or by how many they are when there are more than two.
+std::string NamedEntries(const std::vector<std::string>& names, const std::vector<int>& entries, const char* word,
+                         const char* words)
+{
+    auto name = [&](int entry) {
+        return ShortenedInHint(static_cast<std::size_t>(entry) <= names.size()
+                                   ? names[static_cast<std::size_t>(entry - 1)]
+                                   : GeneratedName(word, entry));
+    };
+    if (entries.size() == 1)
+        return name(entries[0]);
+    if (entries.size() == 2)
+        return name(entries[0]) + " and " + name(entries[1]);
+    return PlainDecimal(static_cast<long long>(entries.size())) + " " + words;
+}
+
+// Month and day of a day of the year, as the calendar counts them: months 1..MonthCount, the last one running on.
+std::pair<int, long long> MonthAndDay(const Module1& state, long long dayOfYear)
+{
+    const int count = std::clamp<int>(state.MonthCount, 1, MaxMonths);
+    int month = 1;
+    while (month < count && dayOfYear > state.DaysInMonth[static_cast<std::size_t>(month)])
+        dayOfYear -= state.DaysInMonth[static_cast<std::size_t>(month++)];
+    return {month, dayOfYear};
+}
+} // namespace
+
+std::string SetupForm::ReadDifferentlyHint() const
+{
+    // A number that the calendar reads otherwise than it is written: "365.25" or "3 65" in Days Per Year.
+    const struct
+    {
+        SetupField field;
+        const char* caption;
+        bool rounded;
+    } fields[] = {
+        {SetupField::DaysPerYear, "Days Per Year", true},
+        {SetupField::DaysPerWeek, "Days Per Week", false},
+        {SetupField::FirstWeekDay, "Year Begins On Weekday", true},
+        {SetupField::Moons, "# Moons", true},
+        {SetupField::Seasons, "# Seasons", true},
+        {SetupField::SeasonMonth, "1st Season Begins Month", true},
+        {SetupField::SeasonDay, "Day", true},
+    };
+    for (const auto& f : fields) {
+        const std::string& text = Text(f.field);
+        if (!BeginsWithNumber(text))
+            continue;
+        const double read = ReadNumber(text);
+        const std::string plain = PlainDecimal(f.rounded ? RoundHalfEven(read) : read);
+        if (WithoutLeadingZeros(Trimmed(text)) == plain)
+            continue;
+        return QuotedInHint(Trimmed(text)) + " in " + f.caption + " is read as " + plain + ".";
+    }
+    return {};
+}
+
+std::string SetupForm::FirstWeekDayHint() const
+{
+    // The weekday that day 1 carries when the first weekday is not one of the week's days.
+    const double week = ReadNumber(Text(SetupField::DaysPerWeek));
+    if (week < 1)
+        return {};
+    const std::string& text = Text(SetupField::FirstWeekDay);
+    const long long first = RoundClamped16(ReadNumber(text));
+    if (first >= 1 && static_cast<double>(first) <= week)
+        return {};
+    const std::vector<std::string>& names = definition_.List1[DayNames];
+    const std::string name = ShortenedInHint(first >= 1 && static_cast<std::size_t>(first) <= names.size()
+                                                 ? names[static_cast<std::size_t>(first - 1)]
+                                                 : GeneratedName("Weekday", first));
+    std::string why;
+    if (Trimmed(text).empty())
+        why = "Year Begins On Weekday is empty";
+    else if (first < 1)
+        why = "Year Begins On Weekday reads " + PlainDecimal(first);
+    else
+        why = "Year Begins On Weekday is " + PlainDecimal(first) + ", beyond the " + PlainDecimal(week)
+            + " days of the week";
+    return why + ", so day 1 is named \"" + name + "\" and the week begins on day 2.";
+}
+
+std::string SetupForm::SeasonStartHint() const
+{
+    // A first season that begins on a month or day the year does not have: which seasons the calendar leaves
+    // out, or where the first one falls.
+    const std::optional<std::int16_t> days = RoundTo16(ReadNumber(definition_.DaysPerYear));
+    if (!days || *days < 1 || *days > MaxDaysPerYear - 1 || state_.MonthCount < 1)
+        return {};
+    const long long month = RoundClamped16(ReadNumber(definition_.SeasonMonth) - 1.0) + 1;
+    const long long day = RoundClamped16(ReadNumber(definition_.SeasonDay));
+    const bool monthExists = month >= 1 && month <= state_.MonthCount;
+    if (monthExists && day >= 1 && day <= state_.DaysInMonth[static_cast<std::size_t>(month)])
+        return {};
+    const std::vector<long long> starts = SeasonStarts(definition_, state_, *days);
+    if (starts.size() < 2)
+        return {};
+    std::vector<int> missing;
+    for (std::size_t s = 1; s < starts.size(); ++s)
+        if (starts[s] < 1 || starts[s] > *days)
+            missing.push_back(static_cast<int>(s));
+    const std::string where = monthExists ? "day " + PlainDecimal(day) + " of month " + PlainDecimal(month)
+                                          : "month " + PlainDecimal(month);
+    const std::string start = "The year has no " + where + ", where the first season begins";
+    const std::vector<std::string>& names = definition_.List1[SeasonNames];
+    if (!missing.empty())
+        return start + ", so " + NamedEntries(names, missing, "Season", "seasons")
+            + (missing.size() == 1 ? " is" : " are") + " missing from the calendar.";
+    const auto [m, d] = MonthAndDay(state_, starts[1]);
+    const std::vector<std::string>& months = definition_.List1[MonthNames];
+    return start + "; " + NamedEntries(names, {1}, "Season", "seasons") + " falls on "
+        + NamedEntries(months, {m}, "Month", "months") + " " + PlainDecimal(d) + " instead.";
 }
 
 std::string MonthsAndYearHint(const Module1& state, const std::string& daysPerYearText,

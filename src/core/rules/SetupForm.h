@@ -14,6 +14,10 @@ namespace tellurim {
 // The longest name the name entry dialog takes from the keyboard.
 constexpr int NameLength = 40;
 
+// The longest year's name the setup window takes, typed or pasted: 256 characters are at most 1024 bytes, the
+// longest text the calendar is tested with.
+constexpr int YearNameLength = 256;
+
 // The text fields of the setup window, in its tab order.
 enum class SetupField
 {
@@ -78,7 +82,12 @@ public:
     // first weekday, the season's month and day); the days per year and the year's name have none.
     void LostFocus(SetupField field);
     // The user changed a field's text; no rule runs, but the hint follows the new text.
-    void Edited(SetupField field) { (void)field; }
+    void Edited(SetupField field);
+    // A paste into `field` was changed, cut or refused: the hint says so while the field holds what it holds now
+    // and no other field has been edited.
+    void Pasted(SetupField field, std::string hint);
+    // Generate could not get the memory for the calendar: the hint says so until the next edit or Generate.
+    void OutOfMemory();
     void Click(SetupButton button);
     // The first season's month and day: a field losing the focus or a spin button.
     void SeasonStart(MonthDayAction action);
@@ -107,6 +116,9 @@ private:
     void HoldMoons(int count);
     bool MonthLengthsRefused() const;
     std::string NotANumberHint() const;
+    std::string ReadDifferentlyHint() const;
+    std::string FirstWeekDayHint() const;
+    std::string SeasonStartHint() const;
 
     Module1& state_;
     CalendarDefinition definition_;
@@ -125,6 +137,15 @@ private:
         std::string why;
     };
     Refusal refusedDaysPerYear_;
+    // What the hint says about the last paste into a field, while the field holds what it held after it.
+    struct PasteNote
+    {
+        SetupField field = SetupField::DaysPerYear;
+        std::string text;
+        std::string hint;
+    };
+    std::optional<PasteNote> pasteNote_;
+    bool outOfMemory_ = false;
     SetupField refusedField_ = SetupField::DaysPerYear;
 };
 

@@ -40,20 +40,37 @@ void FieldEdit::focusOutEvent(QFocusEvent* event)
         emit focusLost();
 }
 
-QString FieldEdit::Admitted(const QString& typed, bool replacing) const
+QString FieldEdit::Kept(bool replacing) const
 {
     QString kept = text();
     if (replacing && hasSelectedText())
         kept.remove(selectionStart(), selectionLength());
-    return QString::fromStdString(AdmittedInput(kept.toStdString(), typed.toStdString(), digitFilter_, typingLimit_));
+    return kept;
+}
+
+QString FieldEdit::Admitted(const QString& typed, bool replacing) const
+{
+    return QString::fromStdString(
+        AdmittedInput(Kept(replacing).toStdString(), typed.toStdString(), digitFilter_, typingLimit_));
+}
+
+PastedText FieldEdit::Pasted(const QString& pasted, bool replacing) const
+{
+    const std::string kept = Kept(replacing).toStdString();
+    return digitFilter_ ? PasteIntoDigitField(kept, pasted.toStdString(), pasteReading_, typingLimit_)
+                        : PasteIntoTextField(kept, pasted.toStdString(), typingLimit_);
 }
 
 void FieldEdit::PasteFiltered(const QString& pasted)
 {
-    // Like a discarded key, a paste of which nothing is admitted leaves the field, its selection included.
-    const QString admitted = Admitted(pasted);
-    if (!isReadOnly() && !admitted.isEmpty())
-        insert(admitted);
+    if (isReadOnly())
+        return;
+    // Like a discarded key, a refused paste leaves the field, its selection included.
+    const PastedText paste = Pasted(pasted);
+    if (paste.taken)
+        insert(QString::fromStdString(paste.text));
+    if (!paste.hint.empty())
+        emit pasteChanged(QString::fromStdString(paste.hint));
 }
 
 void FieldEdit::keyPressEvent(QKeyEvent* event)
@@ -70,7 +87,7 @@ void FieldEdit::keyPressEvent(QKeyEvent* event)
                                                           QKeySequence::DeleteEndOfWord,
                                                           QKeySequence::DeleteEndOfLine,
                                                           QKeySequence::Backspace};
-    if (Filters() && event->matches(QKeySequence::Paste)) {
+    if (event->matches(QKeySequence::Paste)) {
         PasteFiltered(QGuiApplication::clipboard()->text(QClipboard::Clipboard));
         event->accept();
         return;
@@ -104,9 +121,9 @@ void FieldEdit::inputMethodEvent(QInputMethodEvent* event)
 void FieldEdit::contextMenuEvent(QContextMenuEvent* event)
 {
     QMenu* menu = createStandardContextMenu();
-    if (Filters()) {
-        // Its Paste goes through the filter too. Qt connects that action by name, so only a disconnect by name
-        // tells which one it is.
+    {
+        // Its Paste goes through the field's paste rule too. Qt connects that action by name, so only a disconnect by
+        // name tells which one it is.
         for (QAction* action : menu->actions()) {
             if (!disconnect(action, SIGNAL(triggered()), this, SLOT(paste())))
                 continue;
@@ -123,7 +140,7 @@ void FieldEdit::mouseReleaseEvent(QMouseEvent* event)
 {
     // The middle button pastes the selection of the other program on X11.
     QClipboard* clipboard = QGuiApplication::clipboard();
-    if (Filters() && event->button() == Qt::MiddleButton && clipboard->supportsSelection() && !isReadOnly()) {
+    if (event->button() == Qt::MiddleButton && clipboard->supportsSelection() && !isReadOnly()) {
         deselect();
         PasteFiltered(clipboard->text(QClipboard::Selection));
         event->accept();
@@ -135,18 +152,27 @@ void FieldEdit::mouseReleaseEvent(QMouseEvent* event)
 void FieldEdit::dropEvent(QDropEvent* event)
 {
     // A drop goes in beside the text, at the place it is dropped.
-    if (!Filters() || event->source() == this || !event->mimeData()->hasText()) {
+    if (event->source() == this || !event->mimeData()->hasText()) {
         QLineEdit::dropEvent(event);
         return;
     }
+    const PastedText paste = Pasted(event->mimeData()->text(), false);
+    if (!paste.taken) {
+        event->ignore();
+        if (!paste.hint.empty())
+            emit pasteChanged(QString::fromStdString(paste.hint));
+        return;
+    }
     QMimeData admitted;
-    admitted.setText(Admitted(event->mimeData()->text(), false));
+    admitted.setText(QString::fromStdString(paste.text));
     QDropEvent filtered(event->position(), event->possibleActions(), &admitted, event->buttons(), event->modifiers(),
                         event->type());
     filtered.setDropAction(event->dropAction());
     QLineEdit::dropEvent(&filtered);
     event->setDropAction(filtered.dropAction());
     event->setAccepted(filtered.isAccepted());
+    if (!paste.hint.empty())
+        emit pasteChanged(QString::fromStdString(paste.hint));
 }
 
 } // namespace tellurim

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/rules/FieldRules.h"
+
 #include <QLineEdit>
 
 namespace tellurim {
@@ -14,10 +16,14 @@ class FieldEdit : public QLineEdit
 public:
     explicit FieldEdit(QWidget* parent = nullptr);
 
-    // Characters other than digits never reach the field, however they are typed or pasted: keys with or without
-    // modifiers, dead keys, input methods, the clipboard (keys, context menu), the selection (middle button) and
-    // drops; of a paste, its digits reach it.
-    void setDigitFilter(bool on) { digitFilter_ = on; }
+    // Characters other than digits never reach the field by typing: keys with or without modifiers, dead keys,
+    // input methods. A paste (keys, context menu, the selection by the middle button, a drop) is read as a number
+    // and goes in as the whole number that `reading` makes of it, or not at all.
+    void setDigitFilter(bool on, PasteReading reading = PasteReading::Rounded)
+    {
+        digitFilter_ = on;
+        pasteReading_ = reading;
+    }
     // Typing and pasting stop at this many characters (0: no limit). Unlike setMaxLength, text that a rule writes
     // into the field is never cut.
     void setTypingLimit(int characters) { typingLimit_ = characters; }
@@ -27,6 +33,8 @@ signals:
     // The focus went to another control; not sent when the user switches to another application or a
     // context menu opens.
     void focusLost();
+    // A paste was changed, cut or refused: what the hint says about it.
+    void pasteChanged(const QString& hint);
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
@@ -39,12 +47,17 @@ protected:
 
 private:
     bool Filters() const { return digitFilter_ || typingLimit_ > 0; }
+    // The field's text outside the selection (or, `replacing` false, all of it).
+    QString Kept(bool replacing) const;
     // What of `typed` may go into the field in place of the selection (or, `replacing` false, beside it).
     QString Admitted(const QString& typed, bool replacing = true) const;
-    // Pastes what the filter admits of `text` in place of the selection.
+    // What of a paste goes in in place of the selection (or beside it), read by the field's paste rule.
+    PastedText Pasted(const QString& pasted, bool replacing = true) const;
+    // Pastes `text` as the field's paste rule reads it, in place of the selection.
     void PasteFiltered(const QString& text);
 
     bool digitFilter_ = false;
+    PasteReading pasteReading_ = PasteReading::Rounded;
     int typingLimit_ = 0;
     bool selectAllOnFocus_ = true;
 };

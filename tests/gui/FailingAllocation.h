@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstddef>
+
+namespace tellurim::test {
+
+// While set (not 0), every request of the global operator new for at least this many bytes fails with
+// std::bad_alloc, as it does when the machine runs out of memory; smaller ones are served as usual. Only the test
+// program that links FailingAllocation.cpp has such an operator new.
+void FailAllocationsFrom(std::size_t bytes);
+
+// Sets the limit for as long as it lives.
+class FailingAllocations
+{
+public:
+    explicit FailingAllocations(std::size_t bytes) { FailAllocationsFrom(bytes); }
+    ~FailingAllocations() { FailAllocationsFrom(0); }
+    FailingAllocations(const FailingAllocations&) = delete;
+    FailingAllocations& operator=(const FailingAllocations&) = delete;
+};
+
+} // namespace tellurim::test
