@@ -198,8 +198,10 @@ void Centre(QWidget* window)
     window->move(area.left() + (area.width() - outer.width()) / 2, area.top() + (area.height() - outer.height()) / 2);
 }
 
-// The first window of the program learns its frame only once the window manager has framed it: centres it
-// again then, unless the user has moved it meanwhile.
+// A window shown before any other of the program is framed learns its frame only after the window manager has
+// framed it, some moments after it is shown, and no event tells when: it looks a few times until the frame is known,
+// then centres its frame, unless the window was moved meanwhile. Where it never learns one (no window manager,
+// offscreen, Wayland), it stays where it is.
 class CentreWhenFramed : public QObject
 {
 public:
@@ -208,25 +210,39 @@ public:
         , window_(window)
     {
         window->installEventFilter(this);
+        timer_.setInterval(20);
+        connect(&timer_, &QTimer::timeout, this, &CentreWhenFramed::Look);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == window_ && (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate)) {
-            const QPoint placed = window_->pos();
-            QTimer::singleShot(0, this, [this, placed] {
-                if (window_->pos() == placed && !FrameMargins(window_).isNull())
-                    Centre(window_);
-            });
-            if (event->type() == QEvent::WindowActivate)
-                deleteLater();
+        if (watched == window_ && event->type() == QEvent::Show) {
+            looks_ = 0;
+            placed_ = window_->pos();
+            timer_.start();
         }
         return false;
     }
 
 private:
+    void Look()
+    {
+        constexpr int Looks = 50; // a second
+        if (window_->pos() != placed_) {
+            deleteLater(); // moved meanwhile, by the user or the window manager: left where it is
+        } else if (!FrameMargins(window_).isNull()) {
+            Centre(window_);
+            deleteLater();
+        } else if (++looks_ >= Looks) {
+            deleteLater();
+        }
+    }
+
     QWidget* window_;
+    QTimer timer_;
+    QPoint placed_;
+    int looks_ = 0;
 };
 
 } // namespace
