@@ -27,7 +27,12 @@ scripts/install-missing.sh "${packages[@]}"
 
 build_dir=${TELLURIM_BUILD_DIR:-build}
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release
-cmake --build "$build_dir" -j "$(nproc)"
+if [ "$mode" = run ]; then
+    # Only what it starts: the program, with the "Moon Phases" font built into it; no test is compiled.
+    cmake --build "$build_dir" -j "$(nproc)" --target tellurim-calculator
+else
+    cmake --build "$build_dir" -j "$(nproc)"
+fi
 
 if [ "$mode" = run ]; then
     exec "$build_dir/src/app/tellurim-calculator"
