@@ -121,16 +121,14 @@ void FieldEdit::inputMethodEvent(QInputMethodEvent* event)
 void FieldEdit::contextMenuEvent(QContextMenuEvent* event)
 {
     QMenu* menu = createStandardContextMenu();
-    {
-        // Its Paste goes through the field's paste rule too. Qt connects that action by name, so only a disconnect by
-        // name tells which one it is.
-        for (QAction* action : menu->actions()) {
-            if (!disconnect(action, SIGNAL(triggered()), this, SLOT(paste())))
-                continue;
-            action->setObjectName(QStringLiteral("edit-paste"));
-            connect(action, &QAction::triggered, this,
-                    [this] { PasteFiltered(QGuiApplication::clipboard()->text(QClipboard::Clipboard)); });
-        }
+    // Its Paste goes through the field's paste rule too. Qt connects that action by name, so only a disconnect by name
+    // tells which one it is.
+    for (QAction* action : menu->actions()) {
+        if (!disconnect(action, SIGNAL(triggered()), this, SLOT(paste())))
+            continue;
+        action->setObjectName(QStringLiteral("edit-paste"));
+        connect(action, &QAction::triggered, this,
+                [this] { PasteFiltered(QGuiApplication::clipboard()->text(QClipboard::Clipboard)); });
     }
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());

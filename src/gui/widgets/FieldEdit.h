@@ -8,7 +8,8 @@ namespace tellurim {
 
 // A single-line text box with the behaviours the numeric field rules attach to: select-all when the field
 // gets the focus (also by a mouse click), an optional digit key filter and an optional limit on what typing
-// may bring, and a signal when the focus moves to another control of the program.
+// may bring, a paste rule (pastes are read as numbers in a digit field, kept on one line in the others), and a
+// signal when the focus moves to another control of the program.
 class FieldEdit : public QLineEdit
 {
     Q_OBJECT
