@@ -43,14 +43,20 @@ std::string_view UnicodeMoon(int slot)
     return slot >= 1 && slot <= 8 ? UnicodeMoons[slot] : std::string_view();
 }
 
-CalendarLines::CalendarLines(const CalendarDocument& document, const CalendarColumns& columns)
+CalendarLines::CalendarLines(const CalendarDocument& document, const CalendarColumns& columns, std::size_t from,
+                             std::size_t to)
     : text_(document.Text())
     , layout_(columns.Phases())
     , columnCount_(columns.HeaderNames().size())
 {
     const std::vector<std::size_t>& kept = document.KeptWithNext();
-    lines_.reserve(document.LineEnds() + 1);
-    std::size_t begin = 0;
+    from = std::min(from, text_.size());
+    to = std::min(to, text_.size());
+    if (from == 0 && to == text_.size())
+        lines_.reserve(document.LineEnds() + 1);
+    // From the start of the line that holds byte `from`: after the last line end that ends at or before it.
+    const std::size_t before = from < 2 ? std::string_view::npos : text_.rfind("\r\n", from - 2);
+    std::size_t begin = before == std::string_view::npos ? 0 : before + 2;
     for (;;) {
         std::size_t end = text_.find("\r\n", begin);
         const bool last = end == std::string_view::npos;
@@ -67,7 +73,8 @@ CalendarLines::CalendarLines(const CalendarDocument& document, const CalendarCol
             line.kind = line.fields.empty() ? Kind::Other : Kind::Day;
         }
         lines_.push_back(std::move(line));
-        if (last)
+        // Up to the first line that begins at or after `to`, the one after the last reached.
+        if (last || begin >= to)
             break;
         begin = end + 2;
     }

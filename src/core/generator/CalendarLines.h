@@ -41,7 +41,10 @@ public:
         std::vector<Field> fields; // a day line's; the phase key's symbols (column 0)
     };
 
-    CalendarLines(const CalendarDocument& document, const CalendarColumns& columns);
+    // The lines that the bytes [begin, end) of the text reach (all of them by default), so that a copy of a few lines
+    // of a long year reads only those.
+    CalendarLines(const CalendarDocument& document, const CalendarColumns& columns, std::size_t begin = 0,
+                  std::size_t end = std::string_view::npos);
 
     const std::vector<Line>& Lines() const { return lines_; }
     // The lines that the bytes [begin, end) of the text reach: first and one past the last.

@@ -13,7 +13,7 @@ std::string ToPlainText(const CalendarDocument& document, const CalendarColumns&
     std::string out;
     if (begin >= end)
         return out;
-    const CalendarLines lines(document, columns);
+    const CalendarLines lines(document, columns, begin, end);
     const auto [first, last] = lines.LinesIn(begin, end);
     out.reserve(end - begin + (last - first) * columns.moonNames.size() * 3);
     for (std::size_t i = first; i < last; ++i) {
