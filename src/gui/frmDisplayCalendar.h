@@ -31,6 +31,8 @@ public:
                        MoonPrompt prompt = {});
 
     const CalendarDocument& Document() const { return *document_; }
+    // The names over the calendar's columns when it is printed or pasted.
+    const CalendarColumns& Columns() const { return columns_; }
     QString Hint() const;
 
     // The clipboard names the RTF is offered under.
