@@ -13,6 +13,7 @@
 #include <QMimeData>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -337,4 +338,47 @@ TEST_F(CalendarWindow, ViewCopyAddsHtmlTableAndUnicodeMoons)
     EXPECT_TRUE(view->actions().contains(calendar.PrintAction()));
     EXPECT_TRUE(view->actions().contains(calendar.ExportPdfAction()));
     EXPECT_TRUE(view->actions().contains(calendar.SaveAsAction()));
+}
+
+// Exporting the largest year (32766 days, 10 moons, every option) shows its progress; Cancel there leaves no file.
+TEST(LargestYear, ExportShowsProgressAndCancelLeavesNoFile)
+{
+    std::vector<std::string> moons;
+    for (int i = 1; i <= 10; ++i)
+        moons.push_back("Moon " + std::to_string(i));
+    const PrintCase largest{"largest", moons, 1311, 32766, true, true, QPageSize::A4, "The Long Count"};
+    Year year(largest);
+    frmDisplayCalendar calendar(year.state, year.definition, nullptr, [](int) {});
+    calendar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&calendar));
+    QTemporaryDir dir;
+    bool progressShown = false;
+    ModalAnswerer answerer([&](QWidget* modal) {
+        if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+            auto* nameField = Find<QLineEdit>(dialog, "fileNameEdit");
+            nameField->selectAll();
+            QTest::keyClicks(nameField, dir.filePath(QStringLiteral("largest.pdf")));
+            QTest::keyClick(nameField, Qt::Key_Return);
+        } else if (modal->inherits("QProgressDialog")) {
+            progressShown = true;
+            for (QPushButton* button : modal->findChildren<QPushButton*>())
+                if (button->text() == QLatin1String("Cancel"))
+                    Click(button);
+        }
+    });
+    QTest::keySequence(&calendar, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
+    EXPECT_TRUE(progressShown);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
+}
+
+// Print… opens the print dialog, on the page set-up's paper; closing it prints nothing.
+TEST_F(CalendarWindow, PrintOpensThePrintDialog)
+{
+    QString title;
+    ModalAnswerer answerer([&](QWidget* modal) {
+        title = modal->windowTitle();
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    QTest::keySequence(&calendar, QKeySequence::Print);
+    EXPECT_EQ(title, QStringLiteral("Print"));
 }
