@@ -18,9 +18,11 @@ esac
 packages=(cmake make g++ pkg-config libgtest-dev nlohmann-json3-dev qt6-base-dev libgl-dev libfontconfig-dev fonts-dejavu-core
     fonts-liberation2 python3-fontforge librsvg2-bin qt6-wayland)
 # The runs that CI makes after the tests: on Wayland (tests/wayland/run.sh: a headless compositor, a virtual keyboard
-# and the clipboard's tools) and through the accessibility bus (tests/gui/atspi/run.sh).
+# and the clipboard's tools) and through the accessibility bus (tests/gui/atspi/run.sh); the GUI tests read printed
+# calendars back with poppler's tools.
 [ "$mode" != test ] || packages+=(sway wtype wl-clipboard
-    at-spi2-core python3-pyatspi gir1.2-atspi-2.0 dbus-x11 dbus-daemon libglib2.0-bin xvfb openbox)
+    at-spi2-core python3-pyatspi gir1.2-atspi-2.0 dbus-x11 dbus-daemon libglib2.0-bin xvfb openbox
+    poppler-utils)
 # CPack finds the package's dependencies with dpkg-shlibdeps, and the program among the files with file.
 [ "$mode" != package ] || packages+=(dpkg-dev file)
 scripts/install-missing.sh "${packages[@]}"

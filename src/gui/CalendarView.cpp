@@ -1,5 +1,7 @@
 #include "gui/CalendarView.h"
 
+#include "core/generator/HtmlWriter.h"
+#include "core/generator/PlainTextWriter.h"
 #include "gui/CalendarViewAccessible.h"
 #include "gui/RtfMimeData.h"
 
@@ -470,7 +472,11 @@ QMimeData* CalendarView::SelectionMimeData() const
     const CalendarDocument part
         = document_->Excerpt(ByteOffset(std::min(anchor_, cursor_)), ByteOffset(std::max(anchor_, cursor_)));
     auto* mime = new RtfMimeData(part.ToRtf());
-    mime->setText(SelectedText());
+    const auto [begin, end] = SelectedBytes();
+    const std::string html = ToHtml(*document_, columns_, begin, end);
+    const std::string plain = ToPlainText(*document_, columns_, begin, end);
+    mime->setHtml(QString::fromUtf8(html.data(), static_cast<qsizetype>(html.size())));
+    mime->setText(QString::fromUtf8(plain.data(), static_cast<qsizetype>(plain.size())));
     return mime;
 }
 
@@ -483,8 +489,12 @@ void CalendarView::Copy()
 void CalendarView::CopyToSelectionClipboard() const
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
-    if (HasSelection() && clipboard->supportsSelection())
-        clipboard->setText(SelectedText(), QClipboard::Selection);
+    if (HasSelection() && clipboard->supportsSelection()) {
+        const auto [begin, end] = SelectedBytes();
+        const std::string plain = ToPlainText(*document_, columns_, begin, end);
+        clipboard->setText(QString::fromUtf8(plain.data(), static_cast<qsizetype>(plain.size())),
+                           QClipboard::Selection);
+    }
 }
 
 void CalendarView::mousePressEvent(QMouseEvent* event)
@@ -547,6 +557,11 @@ void CalendarView::contextMenuEvent(QContextMenuEvent* event)
     QAction* all = menu.addAction(tr("Select All"), this, &CalendarView::SelectAll);
     all->setShortcut(QKeySequence::SelectAll);
     all->setEnabled(LineCount() > 0);
+    // The window's ways out: print, export, save.
+    if (!actions().isEmpty()) {
+        menu.addSeparator();
+        menu.addActions(actions());
+    }
     menu.exec(event->globalPos());
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/generator/CalendarColumns.h"
 #include "core/generator/CalendarDocument.h"
 #include "core/generator/SpokenLine.h"
 #include "gui/LineIndex.h"
@@ -78,6 +79,8 @@ public:
         ++revision_;
     }
     unsigned Revision() const { return revision_; }
+    // The names over the calendar's columns, for the header row of a copy's HTML table.
+    void SetColumns(const CalendarColumns& columns) { columns_ = columns; }
     QRect CharacterRect(Position p) const;
     Position PositionAt(QPoint viewportPoint) const;
     // The selected text, lines joined by "\n".
@@ -85,7 +88,8 @@ public:
     // The stretch of the document's text that the selection covers, as byte offsets: its first and its end.
     std::pair<std::size_t, std::size_t> SelectedBytes() const;
     void SelectAll();
-    // Puts the selection on the clipboard as plain text and as RTF (with the document's fonts and stops).
+    // Puts the selection on the clipboard as RTF (with the document's fonts and stops), as an HTML table and as plain
+    // text with tabs, each phase in the last two as a Unicode moon.
     void Copy();
 
 protected:
@@ -122,6 +126,7 @@ private:
     const CalendarDocument* document_ = nullptr;
     unsigned revision_ = 0;
     PhaseLayout phases_;
+    CalendarColumns columns_;
     LineIndex lines_;
     QTextOption option_;
     qreal contentWidth_ = 0; // of the widest line measured or laid out

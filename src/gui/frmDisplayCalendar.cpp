@@ -1,6 +1,8 @@
 #include "gui/frmDisplayCalendar.h"
 
 #include "core/generator/GenerateCalendar.h"
+#include "gui/CalendarFile.h"
+#include "gui/CalendarPrinter.h"
 #include "gui/CalendarView.h"
 #include "gui/PrintPage.h"
 #include "gui/RtfMimeData.h"
@@ -8,11 +10,22 @@
 #include "gui/frmInfo.h"
 #include "gui/widgets/HintLine.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryFile>
 
 namespace tellurim {
 
@@ -52,6 +65,24 @@ frmDisplayCalendar::frmDisplayCalendar(Module1& state, const CalendarDefinition&
     setTabOrder(ToClipboard, Calendar);
     connect(ToClipboard, &QPushButton::clicked, this, &frmDisplayCalendar::ToClipboardClick);
 
+    // The ways out beside the clipboard: in the view's context menu and the window's (a right click, the Menu key
+    // or Shift+F10), and by their keys anywhere in the window.
+    auto makeAction = [this](const QString& text, const QKeySequence& keys, void (frmDisplayCalendar::*slot)()) {
+        auto* action = new QAction(text, this);
+        action->setShortcut(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, slot);
+        QWidget::addAction(action);
+        Calendar->addAction(action);
+        return action;
+    };
+    print_ = makeAction(QStringLiteral("&Print…"), QKeySequence::Print, &frmDisplayCalendar::PrintClick);
+    exportPdf_ = makeAction(QStringLiteral("&Export as PDF…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E),
+                            &frmDisplayCalendar::ExportPdfClick);
+    saveAs_
+        = makeAction(QStringLiteral("Save &As…"), QKeySequence(Qt::CTRL | Qt::Key_S), &frmDisplayCalendar::SaveAsClick);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+
     Form_Load(definition, std::move(prompt));
     ToClipboard->setFocus(Qt::OtherFocusReason);
 }
@@ -66,7 +97,9 @@ void frmDisplayCalendar::Form_Load(const CalendarDefinition& definition, MoonPro
         };
     }
     GenerateCalendar(*document_, definition, state_, prompt);
+    columns_ = CalendarColumnsOf(definition);
     Calendar->SetPhaseLayout(PhaseLayoutOf(definition));
+    Calendar->SetColumns(columns_);
     Calendar->SetDocument(document_.get(), look::LogicalDpi());
 }
 
@@ -98,6 +131,111 @@ void frmDisplayCalendar::ToClipboardClick()
     const bool taken = now && now->hasFormat(RtfMimeTypes().front());
     hint_->SetSentence(taken ? QString()
                              : QStringLiteral("The clipboard did not take the calendar; please try again."));
+}
+
+namespace {
+
+// Where a file dialog starts: the user's documents, named after the year when it has a name.
+QString SuggestedName(const CalendarColumns& columns, const char* suffix)
+{
+    QString name = QString::fromStdString(columns.yearName).trimmed();
+    static const QString notInNames = QStringLiteral("/\\:*?\"<>|");
+    for (QChar& c : name)
+        if (notInNames.contains(c) || c.unicode() < 32)
+            c = QLatin1Char('_');
+    if (name.isEmpty())
+        name = QStringLiteral("Calendar");
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QDir(folder.isEmpty() ? QDir::homePath() : folder).filePath(name + QLatin1Char('.') + QLatin1String(suffix));
+}
+
+} // namespace
+
+void frmDisplayCalendar::WriteFile(const QString& path, int type)
+{
+    QProgressDialog progress(QStringLiteral("Writing %1…").arg(QFileInfo(path).fileName()), QStringLiteral("Cancel"), 0,
+                             1, this);
+    progress.setWindowTitle(QStringLiteral("Tellurim"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    progress.setAutoReset(false);
+    progress.setValue(0);
+    QString error;
+    const bool written = CalendarFile::Write(
+        path, static_cast<CalendarFile::Type>(type), *document_, columns_,
+        [&progress](int done, int pages) {
+            progress.setMaximum(pages);
+            progress.setValue(done);
+            return !progress.wasCanceled();
+        },
+        &error);
+    progress.close();
+    if (!written && !error.isEmpty())
+        QMessageBox::warning(this, QStringLiteral("Tellurim"),
+                             QStringLiteral("The calendar could not be written to %1: %2").arg(path, error));
+}
+
+void frmDisplayCalendar::ExportPdfClick()
+{
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export as PDF"), SuggestedName(columns_, "pdf"),
+                                                CalendarFile::Filters().at(int(CalendarFile::Type::Pdf)));
+    if (path.isEmpty())
+        return;
+    WriteFile(CalendarFile::WithSuffix(path, CalendarFile::Type::Pdf), int(CalendarFile::Type::Pdf));
+}
+
+void frmDisplayCalendar::SaveAsClick()
+{
+    QString filter = CalendarFile::Filters().front();
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save As"), SuggestedName(columns_, "rtf"),
+                                                      CalendarFile::Filters().join(QStringLiteral(";;")), &filter);
+    if (path.isEmpty())
+        return;
+    const CalendarFile::Type type = CalendarFile::TypeOf(filter, path);
+    WriteFile(CalendarFile::WithSuffix(path, type), int(type));
+}
+
+void frmDisplayCalendar::PrintClick()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(CalendarPrinter::DefaultPageLayout(*document_));
+    printer.setDocName(QString::fromStdString(columns_.yearName.empty() ? "Calendar" : columns_.yearName));
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle(QStringLiteral("Print"));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    // Printed to a file, the pages go to a file beside it that takes its place only when complete.
+    const QString target = printer.outputFileName();
+    QString partial;
+    if (!target.isEmpty()) {
+        QTemporaryFile reserve(target + QStringLiteral(".XXXXXX"));
+        reserve.setAutoRemove(false);
+        if (reserve.open())
+            partial = reserve.fileName();
+        printer.setOutputFileName(partial.isEmpty() ? target : partial);
+    }
+    QProgressDialog progress(QStringLiteral("Printing…"), QStringLiteral("Cancel"), 0, 1, this);
+    progress.setWindowTitle(QStringLiteral("Tellurim"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    progress.setAutoReset(false);
+    progress.setValue(0);
+    const bool printed = CalendarPrinter(*document_, columns_).Print(printer, [&](int done, int pages) {
+        progress.setMaximum(pages);
+        progress.setValue(done);
+        return !progress.wasCanceled();
+    });
+    progress.close();
+    if (!printed && target.isEmpty())
+        printer.abort();
+    if (!partial.isEmpty()) {
+        if (printed) {
+            QFile::remove(target);
+            QFile::rename(partial, target);
+        } else {
+            QFile::remove(partial);
+        }
+    }
 }
 
 void frmDisplayCalendar::closeEvent(QCloseEvent* event)

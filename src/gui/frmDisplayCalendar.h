@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/generator/CalendarColumns.h"
 #include "core/generator/CalendarDocument.h"
 #include "core/generator/MoonPhases.h"
 #include "core/model/CalendarDefinition.h"
@@ -10,6 +11,7 @@
 
 #include <memory>
 
+class QAction;
 class QPushButton;
 
 namespace tellurim {
@@ -29,10 +31,18 @@ public:
                        MoonPrompt prompt = {});
 
     const CalendarDocument& Document() const { return *document_; }
+    // The names over the calendar's columns when it is printed or pasted.
+    const CalendarColumns& Columns() const { return columns_; }
     QString Hint() const;
 
     // The clipboard names the RTF is offered under.
     static const QStringList& RtfMimeTypes();
+
+    // Print… (Ctrl+P), Export as PDF… (Ctrl+Shift+E) and Save As… (Ctrl+S), in the view's context menu and the
+    // window's.
+    QAction* PrintAction() const { return print_; }
+    QAction* ExportPdfAction() const { return exportPdf_; }
+    QAction* SaveAsAction() const { return saveAs_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -40,6 +50,12 @@ protected:
 private:
     void Form_Load(const CalendarDefinition& definition, MoonPrompt prompt);
     void ToClipboardClick();
+    void PrintClick();
+    void ExportPdfClick();
+    void SaveAsClick();
+    // Writes the file, with a progress dialog that can stop it when it takes more than a moment; tells the user when
+    // it could not be written.
+    void WriteFile(const QString& path, int type);
 
     Module1& state_;
     QPointer<QWidget> setupWindow_;
@@ -48,6 +64,10 @@ private:
     CalendarView* Calendar = nullptr;
     QPushButton* ToClipboard = nullptr;
     HintLine* hint_ = nullptr;
+    CalendarColumns columns_; // the names over the columns of the printed or pasted calendar
+    QAction* print_ = nullptr;
+    QAction* exportPdf_ = nullptr;
+    QAction* saveAs_ = nullptr;
 };
 
 } // namespace tellurim

@@ -1,6 +1,7 @@
 // The windows with the largest year, offscreen. Run by hand, not by CI.
 #include "app/KeepFreedMemory.h"
 #include "core/generator/GenerateCalendar.h"
+#include "gui/CalendarFile.h"
 #include "gui/CalendarView.h"
 #include "gui/PrintPage.h"
 #include "gui/Tellurim.h"
@@ -10,7 +11,9 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
@@ -142,6 +145,29 @@ void PageSetupOfLargestYear(benchmark::State& bench)
     }
 }
 
+// Export as PDF of the largest year, from the generated document to the file written whole: the pages laid out,
+// painted and compressed. With TELLURIM_LARGEST_RTF set, the same calendar's RTF (with its page set-up, as Save As
+// writes it) is written to that file first, for a word processor to convert the same year
+// (tests/bench/pdf_vs_soffice.sh).
+void ExportPdfOfLargestYear(benchmark::State& bench)
+{
+    Largest y = LargestYear();
+    CalendarDocument document;
+    GenerateCalendar(document, y.definition, y.state, nullptr);
+    const CalendarColumns columns = CalendarColumnsOf(y.definition);
+    QTemporaryDir dir;
+    const QString rtfPath = qEnvironmentVariable("TELLURIM_LARGEST_RTF");
+    QString error;
+    if (!rtfPath.isEmpty() && !CalendarFile::Write(rtfPath, CalendarFile::Type::Rtf, document, columns, {}, &error))
+        bench.SkipWithError(error.toStdString().c_str());
+    const QString pdf = dir.filePath(QStringLiteral("largest.pdf"));
+    for (auto _ : bench) {
+        if (!CalendarFile::Write(pdf, CalendarFile::Type::Pdf, document, columns, {}, &error))
+            bench.SkipWithError(error.toStdString().c_str());
+    }
+    bench.counters["pdf_MB"] = static_cast<double>(QFileInfo(pdf).size()) / 1e6;
+}
+
 void SetupWindowAppears(benchmark::State& bench)
 {
     for (auto _ : bench) {
@@ -160,6 +186,7 @@ BENCHMARK(ViewShowsLargestYear)->Unit(benchmark::kMillisecond);
 BENCHMARK(ScreenReaderFirstReadsLargestYear)->Unit(benchmark::kMillisecond);
 BENCHMARK(CopyToClipboard)->Unit(benchmark::kMillisecond);
 BENCHMARK(PageSetupOfLargestYear)->Unit(benchmark::kMillisecond);
+BENCHMARK(ExportPdfOfLargestYear)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(SetupWindowAppears)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

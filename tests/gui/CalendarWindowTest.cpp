@@ -172,6 +172,11 @@ TEST_F(Generate, TabIntoTheViewAndCopyWhatIsSelected)
     QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
     QString expected = QString::fromStdString(std::string(calendar->Document().Text()));
     expected.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    // The plain text reads the phase key as Unicode moons, new moon (U+1F311) to full moon (U+1F315) and back.
+    expected.replace(
+        QLatin1String(" - ( (] (]+ (+) +[) [) ) - "),
+        QString::fromUtf8(" \xF0\x9F\x8C\x91 \xF0\x9F\x8C\x92 \xF0\x9F\x8C\x93 \xF0\x9F\x8C\x94 \xF0\x9F\x8C\x95 "
+                          "\xF0\x9F\x8C\x96 \xF0\x9F\x8C\x97 \xF0\x9F\x8C\x98 \xF0\x9F\x8C\x91 "));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), expected);
     calendar->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

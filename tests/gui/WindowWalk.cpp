@@ -3,6 +3,7 @@
 #include "GuiDriver.h"
 #include "support/RtfReader.h"
 
+#include "core/generator/PlainTextWriter.h"
 #include "core/model/NumberReading.h"
 #include "core/rules/FieldRules.h"
 #include "gui/CalendarView.h"
@@ -539,7 +540,7 @@ void WindowWalk::CheckCopy(QWidget* window, bool mustCopy)
         Fail("the clipboard took the calendar, yet the hint says " + calendar->Hint().toStdString());
     const CalendarDocument& document = calendar->Document();
     // Copy To Clipboard puts the whole document there, in RTF alone; the view's own copy (Ctrl+C, its context
-    // menu) puts its selection, in RTF and as plain text.
+    // menu) puts its selection, in RTF, as HTML and as plain text.
     std::size_t begin = 0;
     std::size_t end = document.Text().size();
     const char* what = "the calendar's document";
@@ -547,9 +548,13 @@ void WindowWalk::CheckCopy(QWidget* window, bool mustCopy)
         const auto* view = calendar->findChild<CalendarView*>(QStringLiteral("Calendar"));
         if (!view || !view->HasSelection())
             return Fail("the clipboard holds a selection of the calendar, yet nothing is selected");
-        if (mime->text() != view->SelectedText())
-            return Fail("the copied plain text is not the selection: " + Quoted(mime->text().left(80)));
         std::tie(begin, end) = view->SelectedBytes();
+        // The plain text is the selection's, each phase as a Unicode moon; an HTML table comes with it.
+        const std::string plain = ToPlainText(document, calendar->Columns(), begin, end);
+        if (mime->text() != QString::fromStdString(plain))
+            return Fail("the copied plain text is not the selection: " + Quoted(mime->text().left(80)));
+        if (!mime->hasHtml() || !mime->html().contains(QLatin1String("<table")))
+            return Fail("the view's copy holds no HTML table");
         what = "the selected part of the calendar's document";
     }
     const QByteArray bytes = mime->data(QStringLiteral("text/rtf"));

@@ -1,0 +1,149 @@
+#include "core/generator/CalendarLines.h"
+
+#include "core/generator/MoonPhases.h"
+
+#include <algorithm>
+
+namespace tellurim {
+
+namespace {
+
+constexpr std::string_view UnicodeMoons[9] = {
+    "",
+    "\xF0\x9F\x8C\x96", // slot 1, waning gibbous: U+1F316
+    "\xF0\x9F\x8C\x97", // last quarter: U+1F317
+    "\xF0\x9F\x8C\x98", // waning crescent: U+1F318
+    "\xF0\x9F\x8C\x91", // slot 4, new moon: U+1F311
+    "\xF0\x9F\x8C\x92", // waxing crescent: U+1F312
+    "\xF0\x9F\x8C\x93", // first quarter: U+1F313
+    "\xF0\x9F\x8C\x94", // waxing gibbous: U+1F314
+    "\xF0\x9F\x8C\x95", // slot 8, full moon: U+1F315
+};
+
+// The slot whose symbol in the form in force is `text`, 0 for none.
+int SlotOf(std::string_view text, bool symbolFont)
+{
+    for (int slot = 1; slot <= 8; ++slot) {
+        const PhaseGlyph& glyph = PhaseGlyphs[static_cast<std::size_t>(slot)];
+        if (text == (symbolFont ? glyph.letter : glyph.picture))
+            return slot;
+    }
+    return 0;
+}
+
+bool IsNumber(std::string_view text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+} // namespace
+
+std::string_view UnicodeMoon(int slot)
+{
+    return slot >= 1 && slot <= 8 ? UnicodeMoons[slot] : std::string_view();
+}
+
+CalendarLines::CalendarLines(const CalendarDocument& document, const CalendarColumns& columns, std::size_t from,
+                             std::size_t to)
+    : text_(document.Text())
+    , layout_(columns.Phases())
+    , columnCount_(columns.HeaderNames().size())
+{
+    const std::vector<std::size_t>& kept = document.KeptWithNext();
+    from = std::min(from, text_.size());
+    to = std::min(to, text_.size());
+    if (from == 0 && to == text_.size())
+        lines_.reserve(document.LineEnds() + 1);
+    // From the start of the line that holds byte `from`: after the last line end that ends at or before it.
+    const std::size_t before = from < 2 ? std::string_view::npos : text_.rfind("\r\n", from - 2);
+    std::size_t begin = before == std::string_view::npos ? 0 : before + 2;
+    for (;;) {
+        std::size_t end = text_.find("\r\n", begin);
+        const bool last = end == std::string_view::npos;
+        if (last)
+            end = text_.size();
+        Line line{begin, end, Kind::Other, {}};
+        if (std::binary_search(kept.begin(), kept.end(), begin)) {
+            line.fields = KeyFields(begin, end);
+            line.kind = line.fields.empty() ? Kind::Heading : Kind::PhaseKey;
+        } else if (begin == end) {
+            line.kind = Kind::Blank;
+        } else {
+            line.fields = DayFields(begin, end);
+            line.kind = line.fields.empty() ? Kind::Other : Kind::Day;
+        }
+        lines_.push_back(std::move(line));
+        // Up to the first line that begins at or after `to`, the one after the last reached.
+        if (last || begin >= to)
+            break;
+        begin = end + 2;
+    }
+}
+
+std::vector<CalendarLines::Field> CalendarLines::KeyFields(std::size_t begin, std::size_t end) const
+{
+    // The key: nine symbols, a blank between two; the pictures have a blank at both ends as well.
+    std::vector<Field> found;
+    std::size_t at = begin;
+    if (!layout_.symbolFont) {
+        if (at >= end || text_[at] != ' ')
+            return {};
+        ++at;
+    }
+    constexpr int KeyOrder[] = {4, 5, 6, 7, 8, 1, 2, 3, 4};
+    for (const int slot : KeyOrder) {
+        const PhaseGlyph& glyph = PhaseGlyphs[static_cast<std::size_t>(slot)];
+        const std::string_view symbol = layout_.symbolFont ? glyph.letter : glyph.picture;
+        if (text_.substr(at, symbol.size()) != symbol || at + symbol.size() > end)
+            return {};
+        found.push_back(Field{at, at + symbol.size(), 0, slot});
+        at += symbol.size();
+        const bool lastSymbol = found.size() == std::size(KeyOrder);
+        if (!lastSymbol || !layout_.symbolFont) {
+            if (at >= end || text_[at] != ' ')
+                return {};
+            ++at;
+        }
+    }
+    return at == end ? found : std::vector<Field>{};
+}
+
+std::vector<CalendarLines::Field> CalendarLines::DayFields(std::size_t begin, std::size_t end) const
+{
+    std::vector<Field> fields;
+    const int numbers = layout_.dayOfTheYear ? 2 : 1;
+    std::size_t at = begin;
+    for (int column = 0; column < numbers + layout_.moons; ++column) {
+        const std::size_t tab = text_.find('\t', at);
+        if (tab == std::string_view::npos || tab >= end)
+            return {};
+        const std::string_view text = text_.substr(at, tab - at);
+        int slot = 0;
+        if (column < numbers) {
+            if (!IsNumber(text))
+                return {};
+        } else if (slot = SlotOf(text, layout_.symbolFont); slot == 0) {
+            return {};
+        }
+        fields.push_back(Field{at, tab, column, slot});
+        at = tab + 1;
+    }
+    // The weekday, then the notes: all that follows its tab.
+    const std::size_t tab = std::min(text_.find('\t', at), end);
+    fields.push_back(Field{at, tab, numbers + layout_.moons, 0});
+    if (tab < end)
+        fields.push_back(Field{tab + 1, end, numbers + layout_.moons + 1, 0});
+    return fields;
+}
+
+std::pair<std::size_t, std::size_t> CalendarLines::LinesIn(std::size_t begin, std::size_t end) const
+{
+    // The first line that ends at or after `begin`, up to the last that begins before `end`.
+    auto first = std::lower_bound(lines_.begin(), lines_.end(), begin,
+                                  [](const Line& line, std::size_t at) { return line.end < at; });
+    auto last
+        = std::lower_bound(first, lines_.end(), end, [](const Line& line, std::size_t at) { return line.begin < at; });
+    return {static_cast<std::size_t>(first - lines_.begin()), static_cast<std::size_t>(last - lines_.begin())};
+}
+
+} // namespace tellurim

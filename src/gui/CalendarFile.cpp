@@ -1,0 +1,86 @@
+#include "gui/CalendarFile.h"
+
+#include "core/generator/HtmlWriter.h"
+#include "core/generator/PlainTextWriter.h"
+#include "gui/PrintPage.h"
+
+#include <QFileInfo>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+namespace tellurim {
+
+namespace {
+
+const char* const Suffixes[] = {"rtf", "pdf", "html", "txt"};
+
+} // namespace
+
+const QStringList& CalendarFile::Filters()
+{
+    static const QStringList filters{
+        QStringLiteral("Rich Text Format with page set-up (*.rtf)"),
+        QStringLiteral("PDF document (*.pdf)"),
+        QStringLiteral("Web page (*.html *.htm)"),
+        QStringLiteral("Plain text (*.txt)"),
+    };
+    return filters;
+}
+
+CalendarFile::Type CalendarFile::TypeOf(const QString& filter, const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("htm"))
+        return Type::Html;
+    for (int i = 0; i < 4; ++i)
+        if (suffix == QLatin1String(Suffixes[i]))
+            return static_cast<Type>(i);
+    const qsizetype chosen = Filters().indexOf(filter);
+    return chosen >= 0 ? static_cast<Type>(chosen) : Type::Rtf;
+}
+
+QString CalendarFile::WithSuffix(const QString& path, Type type)
+{
+    if (!QFileInfo(path).suffix().isEmpty() && TypeOf(QString(), path) == type)
+        return path;
+    return path + QLatin1Char('.') + QLatin1String(Suffixes[static_cast<int>(type)]);
+}
+
+std::string CalendarFile::RtfWithPageSetup(const CalendarDocument& document)
+{
+    return document.ToRtf(PrintPage::For(document));
+}
+
+bool CalendarFile::Write(const QString& path, Type type, const CalendarDocument& document,
+                         const CalendarColumns& columns, const CalendarPrinter::Progress& progress, QString* error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        *error = file.errorString();
+        return false;
+    }
+    bool written = true;
+    if (type == Type::Pdf) {
+        QPdfWriter pdf(&file);
+        pdf.setCreator(QStringLiteral("Tellurim Calculator"));
+        pdf.setTitle(QString::fromStdString(columns.yearName));
+        pdf.setPageLayout(CalendarPrinter::DefaultPageLayout(document));
+        if (!CalendarPrinter(document, columns).Print(pdf, progress)) {
+            file.cancelWriting();
+            error->clear();
+            return false;
+        }
+    } else {
+        const std::string text = type == Type::Rtf ? RtfWithPageSetup(document)
+            : type == Type::Html                   ? ToHtml(document, columns)
+                                                   : ToPlainText(document, columns);
+        written = file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size());
+    }
+    if (!written || !file.commit()) {
+        *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace tellurim
