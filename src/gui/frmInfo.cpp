@@ -1,5 +1,6 @@
 #include "gui/frmInfo.h"
 
+#include "gui/ModalDialogs.h"
 #include "gui/WindowLook.h"
 #include "gui/widgets/FieldEdit.h"
 #include "gui/widgets/MonthDayPair.h"
@@ -22,6 +23,7 @@ frmInfo::frmInfo(Module1& state, std::string daysPerYear, QWidget* parent)
 {
     setObjectName(QStringLiteral("frmInfo"));
     setAttribute(Qt::WA_QuitOnClose, false);
+    ModalDialogs::KeepAboveBlockedWindows(); // also where the compositor would let its parent cover it
     look::ApplyWindowColour(this);
     setFont(look::LabelFont());
     setFixedSize(look::Twips(4875), look::Twips(1545));
@@ -58,6 +60,10 @@ frmInfo::frmInfo(Module1& state, std::string daysPerYear, QWidget* parent)
     cycleLabel->setBuddy(DrawText);
     monthLabel->setBuddy(SeasonMonth);
     dayLabel->setBuddy(SeasonDay);
+    // Names of their own where a caption alone is shared with the setup window ("Day:").
+    DrawText->setAccessibleName(QStringLiteral("Days Between Full Moons"));
+    SeasonMonth->setAccessibleName(QStringLiteral("First Full Moon Month"));
+    SeasonDay->setAccessibleName(QStringLiteral("First Full Moon Day"));
     NameSpinButtons({SeasonMonth, SeasonDay, SeasonMonthUp, SeasonMonthDown, SeasonDayUp, SeasonDayDown});
     for (QPushButton* spin : {SeasonMonthUp, SeasonMonthDown, SeasonDayUp, SeasonDayDown}) {
         spin->setFont(look::SpinButtonFont());
@@ -69,6 +75,7 @@ frmInfo::frmInfo(Module1& state, std::string daysPerYear, QWidget* parent)
     OK->setDefault(true);
     Cancel = NewButton("Cancel", "Nay", TwipsRect(1215, 1050, 1095, 450));
     Cancel->setFont(look::BigButtonFont());
+    look::InkOnWindowColour({cycleLabel, monthLabel, dayLabel});
     look::FitCaptions({cycleLabel, monthLabel, dayLabel, OK, Cancel});
 
     setTabOrder(DrawText, SeasonMonth);

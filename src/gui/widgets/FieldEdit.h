@@ -5,8 +5,8 @@
 namespace tellurim {
 
 // A single-line text box with the behaviours the numeric field rules attach to: select-all when the field
-// gets the focus (also by a mouse click), an optional digit key filter and an optional limit on what typing
-// may bring, and a signal when the focus moves to another control of the program.
+// gets the focus (also by a mouse click), nothing typed under Alt, an optional digit key filter and an optional limit
+// on what typing may bring, and a signal when the focus moves to another control of the program.
 class FieldEdit : public QLineEdit
 {
     Q_OBJECT
@@ -38,6 +38,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // Whether a key or an input method with these modifiers would type `typed` under Alt.
+    static bool AltTyping(Qt::KeyboardModifiers modifiers, const QString& typed);
     bool Filters() const { return digitFilter_ || typingLimit_ > 0; }
     // What of `typed` may go into the field in place of the selection (or, `replacing` false, beside it).
     QString Admitted(const QString& typed, bool replacing = true) const;
