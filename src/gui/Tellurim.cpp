@@ -9,12 +9,14 @@
 
 #include "core/rules/FieldRules.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -313,6 +315,14 @@ bool Tellurim::eventFilter(QObject* watched, QEvent* event)
             const int row = std::max(ListRow(list), 0);
             if (list->currentRow() != row || !list->item(row)->isSelected())
                 list->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+            // The list tells a screen reader of its own focus after this; its entry's focus comes last.
+            QTimer::singleShot(0, list, [list] {
+                if (!QAccessible::isActive() || !list->hasFocus() || list->currentRow() < 0)
+                    return;
+                QAccessibleEvent focus(list, QAccessible::Focus);
+                focus.setChild(list->currentRow());
+                QAccessible::updateAccessibility(&focus);
+            });
         }
     }
     // A list that loses the focus only because its window does (a dialog, a menu, another program) keeps it.

@@ -203,8 +203,9 @@ TEST_F(SetupWindowFixture, FieldsAnswerEveryStretchAtEveryOffsetAndAreReadWhole)
         const char* stretch;
         int start, end;
     } cases[] = {
-        {0, QAccessible::WordBoundary, "alpha", 0, 5},
-        {5, QAccessible::WordBoundary, " ", 5, 6},
+        {0, QAccessible::WordBoundary, "alpha ", 0, 6}, // a word with the space after it
+        {5, QAccessible::WordBoundary, "alpha ", 0, 6},
+        {7, QAccessible::WordBoundary, "beta ", 6, 11},
         {13, QAccessible::WordBoundary, "gamma", 11, 16},
         {16, QAccessible::WordBoundary, "gamma", 11, 16}, // the caret at the end is on the last word
         {17, QAccessible::WordBoundary, "gamma", 11, 16},
@@ -225,9 +226,15 @@ TEST_F(SetupWindowFixture, FieldsAnswerEveryStretchAtEveryOffsetAndAreReadWhole)
     }
     int start = -1;
     int end = -1;
-    EXPECT_EQ(text->textBeforeOffset(11, QAccessible::WordBoundary, &start, &end), QStringLiteral(" "));
-    EXPECT_EQ(text->textAfterOffset(6, QAccessible::WordBoundary, &start, &end), QStringLiteral(" "));
+    EXPECT_EQ(text->textBeforeOffset(11, QAccessible::WordBoundary, &start, &end), QStringLiteral("beta "));
+    EXPECT_EQ(text->textAfterOffset(6, QAccessible::WordBoundary, &start, &end), QStringLiteral("gamma"));
     EXPECT_EQ(text->textAfterOffset(12, QAccessible::WordBoundary, &start, &end), QString());
+    // Spaces at the start of a text are a stretch of their own; a text of spaces is one word of them.
+    year->setText(QStringLiteral("  ab  "));
+    EXPECT_EQ(text->textAtOffset(0, QAccessible::WordBoundary, &start, &end), QStringLiteral("  "));
+    EXPECT_EQ(text->textAtOffset(6, QAccessible::WordBoundary, &start, &end), QStringLiteral("ab  "));
+    year->setText(QStringLiteral("   "));
+    EXPECT_EQ(text->textAtOffset(3, QAccessible::WordBoundary, &start, &end), QStringLiteral("   "));
 
     // Every field of every window, every kind of stretch, every offset: each answer a stretch of the text (the
     // line edit of Qt 6.4 never returns at the end of a text).

@@ -120,12 +120,29 @@ void FieldAccessible::Around(const QString& text, int offset, QAccessible::TextB
     // One step back and one step on from the offset; Qt's own line edit walks on until it finds an item's
     // start or end, and at the end of the text never stops.
     QTextBoundaryFinder finder(finderType, text);
-    finder.setPosition(offset);
-    const qsizetype before = finder.isAtBoundary() ? offset : finder.toPreviousBoundary();
-    finder.setPosition(offset);
-    const qsizetype after = finder.toNextBoundary();
-    *start = static_cast<int>(std::clamp<qsizetype>(before, 0, offset));
-    *end = after <= offset ? length : static_cast<int>(std::min<qsizetype>(after, length));
+    auto item = [&](int at, int* itemStart, int* itemEnd) {
+        finder.setPosition(at);
+        const qsizetype before = finder.isAtBoundary() ? at : finder.toPreviousBoundary();
+        finder.setPosition(at);
+        const qsizetype after = finder.toNextBoundary();
+        *itemStart = static_cast<int>(std::clamp<qsizetype>(before, 0, at));
+        *itemEnd = after <= at ? length : static_cast<int>(std::min<qsizetype>(after, length));
+    };
+    item(offset, start, end);
+    if (type != QAccessible::WordBoundary)
+        return;
+    // A word runs from its start to the next word's start, the spaces after it included, as screen readers
+    // take words: spaces after a word belong to it.
+    auto blank = [&](int from, int to) {
+        for (int i = from; i < to; ++i)
+            if (!text.at(i).isSpace())
+                return false;
+        return true;
+    };
+    if (*start > 0 && blank(*start, *end) && !text.at(*start - 1).isSpace())
+        item(*start - 1, start, end);
+    while (*end < length && text.at(*end).isSpace())
+        ++(*end);
 }
 
 QString FieldAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,

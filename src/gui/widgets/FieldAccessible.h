@@ -20,8 +20,8 @@ public:
     // Makes every line edit readable this way; safe to call more than once.
     static void Install();
 
-    // The stretch of `text` of the given kind that holds `offset`, [start, end): the end of the text (and any
-    // offset past it) reads as its last word, sentence or line, and as no character.
+    // The stretch of `text` of the given kind that holds `offset`, [start, end): a word with the spaces after it;
+    // the end of the text (and any offset past it) reads as its last word, sentence or line, and as no character.
     static void Around(const QString& text, int offset, QAccessible::TextBoundaryType type, int* start, int* end);
 
     void* interface_cast(QAccessible::InterfaceType type) override;

@@ -206,8 +206,8 @@ def check_answers(setup):
     cases = [
         (year, pyatspi.TEXT_BOUNDARY_WORD_START, 16, ("gamma", 11, 16)),
         (year, pyatspi.TEXT_BOUNDARY_WORD_START, 13, ("gamma", 11, 16)),
-        (year, pyatspi.TEXT_BOUNDARY_WORD_START, 0, ("alpha", 0, 5)),
-        (year, pyatspi.TEXT_BOUNDARY_WORD_START, 7, ("beta", 6, 10)),
+        (year, pyatspi.TEXT_BOUNDARY_WORD_START, 0, ("alpha ", 0, 6)),
+        (year, pyatspi.TEXT_BOUNDARY_WORD_START, 7, ("beta ", 6, 11)),
         (year, pyatspi.TEXT_BOUNDARY_CHAR, 15, ("a", 15, 16)),
         (year, pyatspi.TEXT_BOUNDARY_CHAR, 16, ("", 16, 16)),
         (year, pyatspi.TEXT_BOUNDARY_LINE_START, 16, ("alpha beta gamma", 0, 16)),
