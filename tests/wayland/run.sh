@@ -147,8 +147,8 @@ expect_window "Tellurim Calculator"
 
 # The name dialog takes the focus back, and keeps the keys, when the compositor focuses the setup window that it
 # blocks: from Name of Year (Alt+N) six Tabs to Day Names, F2 opens the dialog; once sway has focused the setup
-# window, Return reaches the dialog, takes the name as it is and closes it. (sway 1.7 raises a window that takes the
-# focus back only from 1.8 on, so the dialog is not checked to be drawn above here.)
+# window, Return reaches the dialog, takes the name as it is and closes it. (sway 1.7 gives a window that takes the
+# focus back the focus without raising it, so the dialog's place in the stack is not checked here.)
 type_keys -M alt -k n -m alt -k Tab -k Tab -k Tab -k Tab -k Tab -k Tab -k F2
 expect_window "Enter Text"
 client timeout 5 swaymsg '[title="^Tellurim Calculator$"] focus' > /dev/null \
