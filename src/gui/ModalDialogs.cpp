@@ -9,11 +9,11 @@ namespace tellurim::ModalDialogs {
 
 namespace {
 
-// Whether `window` is `modal` or one of the windows it owns (its own dialogs and menus).
-bool BelongsTo(const QWindow* window, const QWindow* modal)
+// Whether `window` is `owner` or stands for it (its dialogs and menus, and theirs).
+bool BelongsTo(const QWindow* window, const QWindow* owner)
 {
     for (const QWindow* w = window; w; w = w->transientParent())
-        if (w == modal)
+        if (w == owner)
             return true;
     return false;
 }
@@ -22,6 +22,9 @@ void FocusWindowChanged(QWindow* focused)
 {
     QWindow* modal = QGuiApplication::modalWindow();
     if (!focused || !modal || BelongsTo(focused, modal))
+        return;
+    // A dialog modal to its window alone blocks that window and the windows it belongs to, no other.
+    if (modal->modality() == Qt::WindowModal && !BelongsTo(modal, focused))
         return;
     // After the compositor's change is handled, so that the dialog's request comes last.
     QTimer::singleShot(0, modal, [modal = QPointer<QWindow>(modal)] {
