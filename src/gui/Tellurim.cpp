@@ -190,8 +190,12 @@ void Tellurim::BuildLabels()
         label->setObjectName(QStringLiteral("Label1_%1").arg(i));
         label->setGeometry(TwipsRect(place.left, place.top, place.width, place.height));
         label->setAlignment((place.right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-        if (place.buddy)
+        if (place.buddy) {
             label->setBuddy(place.buddy);
+            // A screen reader names a field by the label that captions it: the label says the field's own name.
+            if (!place.buddy->accessibleName().isEmpty())
+                label->setAccessibleName(place.buddy->accessibleName());
+        }
         label->lower(); // a caption wider than its box must not cover the fields
         Label1[static_cast<std::size_t>(i)] = label;
     }

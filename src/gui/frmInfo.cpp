@@ -64,6 +64,9 @@ frmInfo::frmInfo(Module1& state, std::string daysPerYear, QWidget* parent)
     DrawText->setAccessibleName(QStringLiteral("Days Between Full Moons"));
     SeasonMonth->setAccessibleName(QStringLiteral("First Full Moon Month"));
     SeasonDay->setAccessibleName(QStringLiteral("First Full Moon Day"));
+    // A screen reader names a field by the label that captions it: the label says the field's own name.
+    for (QLabel* label : {cycleLabel, monthLabel, dayLabel})
+        label->setAccessibleName(label->buddy()->accessibleName());
     NameSpinButtons({SeasonMonth, SeasonDay, SeasonMonthUp, SeasonMonthDown, SeasonDayUp, SeasonDayDown});
     for (QPushButton* spin : {SeasonMonthUp, SeasonMonthDown, SeasonDayUp, SeasonDayDown}) {
         spin->setFont(look::SpinButtonFont());

@@ -250,6 +250,10 @@ TEST_F(SetupWindowFixture, FieldsAnswerEveryStretchAtEveryOffsetAndAreReadWhole)
     for (QLineEdit* field : fields) {
         QAccessibleInterface* node = Accessible(field);
         fieldNames << node->text(QAccessible::Name);
+        // Orca reads a field's name from the label that captions it.
+        for (const auto& [label, relation] : node->relations(QAccessible::Label))
+            EXPECT_EQ(label->text(QAccessible::Name), node->text(QAccessible::Name))
+                << field->objectName().toStdString();
         const QString whole = field->text();
         for (int offset = 0; offset <= whole.size() + 1; ++offset) {
             for (auto type : {QAccessible::CharBoundary, QAccessible::WordBoundary, QAccessible::SentenceBoundary,
