@@ -9,11 +9,14 @@
 
 #include "core/rules/FieldRules.h"
 
+#include <QAccessible>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 
 #include <algorithm>
 #include <new>
@@ -93,6 +96,9 @@ void Tellurim::BuildControls()
     FirstWeekDayUp->setAccessibleName(QStringLiteral("Next weekday"));
     FirstWeekDayDown->setAccessibleName(QStringLiteral("Previous weekday"));
     NameSpinButtons({SeasonMonth, SeasonDay, SeasonMonthUp, SeasonMonthDown, SeasonDayUp, SeasonDayDown});
+    // Names of their own where a caption alone is shared with the moon dialog ("Day:").
+    SeasonMonth->setAccessibleName(QStringLiteral("First Season Begins Month"));
+    SeasonDay->setAccessibleName(QStringLiteral("First Season Begins Day"));
 
     // What a change of a count does to its list, for a screen reader.
     EnterNumbers[0]->setAccessibleDescription(QStringLiteral(
@@ -186,8 +192,12 @@ void Tellurim::BuildLabels()
         label->setObjectName(QStringLiteral("Label1_%1").arg(i));
         label->setGeometry(TwipsRect(place.left, place.top, place.width, place.height));
         label->setAlignment((place.right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-        if (place.buddy)
+        if (place.buddy) {
             label->setBuddy(place.buddy);
+            // A screen reader names a field by the label that captions it: the label says the field's own name.
+            if (!place.buddy->accessibleName().isEmpty())
+                label->setAccessibleName(place.buddy->accessibleName());
+        }
         label->lower(); // a caption wider than its box must not cover the fields
         Label1[static_cast<std::size_t>(i)] = label;
     }
@@ -195,7 +205,9 @@ void Tellurim::BuildLabels()
     for (std::size_t i = 0; i < 4; ++i)
         List1[i]->setAccessibleName(Label1[6 + i]->text());
     std::vector<QWidget*> captions(Label1.begin(), Label1.end());
-    captions.insert(captions.end(), {BlankBetweenWeeks, BlankBeforeMonth, DayOfTheYear, ckb_moon_phases, cbGenerate});
+    captions.insert(captions.end(), {BlankBetweenWeeks, BlankBeforeMonth, DayOfTheYear, ckb_moon_phases});
+    look::InkOnWindowColour(captions);
+    captions.push_back(cbGenerate);
     look::FitCaptions(captions);
 }
 
@@ -262,15 +274,20 @@ void Tellurim::ShowForm()
             continue;
         shownListRevisions_[i] = form_.ListRevision(static_cast<int>(i));
         QListWidget* widget = List1[i];
-        const int row = widget->currentRow();
+        const bool hadCurrent = widget->currentRow() >= 0;
+        const int row = ListRow(widget);
         QStringList items;
         items.reserve(static_cast<qsizetype>(form_.Definition().List1[i].size()));
         for (const std::string& name : form_.Definition().List1[i])
             items.append(Q(name));
         widget->clear();
         widget->addItems(items);
-        if (row >= 0 && row < widget->count())
-            widget->setCurrentRow(row);
+        if (row >= 0 && row < widget->count()) {
+            if (hadCurrent)
+                widget->setCurrentRow(row);
+            else
+                widget->item(row)->setSelected(true);
+        }
     }
     hint_->SetSentence(Q(form_.Hint()));
 }
@@ -296,15 +313,32 @@ QString Tellurim::Hint() const
 
 bool Tellurim::eventFilter(QObject* watched, QEvent* event)
 {
-    // A list that takes the focus with no entry current and selected makes its first one so, for F2 and Enter.
+    // A list that takes the focus makes its selected entry current, or else its first one, for F2 and Enter; a
+    // screen reader hears that entry. Only the list with the focus in its window has a current entry, so that only
+    // one entry of the window is focused for a screen reader; the selection stays.
     if (event->type() == QEvent::FocusIn) {
         for (QListWidget* list : List1) {
             if (watched != list || list->count() == 0)
                 continue;
-            const int row = std::max(list->currentRow(), 0);
-            if (list->currentRow() < 0 || !list->item(row)->isSelected())
+            const int row = std::max(ListRow(list), 0);
+            if (list->currentRow() != row || !list->item(row)->isSelected())
                 list->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+            // The list tells a screen reader of its own focus after this; its entry's focus comes last.
+            QTimer::singleShot(0, list, [list] {
+                if (!QAccessible::isActive() || !list->hasFocus() || list->currentRow() < 0)
+                    return;
+                QAccessibleEvent focus(list, QAccessible::Focus);
+                focus.setChild(list->currentRow());
+                QAccessible::updateAccessibility(&focus);
+            });
         }
+    }
+    // A list that loses the focus only because its window does (a dialog, a menu, another program) keeps it.
+    if (event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        for (QListWidget* list : List1)
+            if (watched == list && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                list->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
     }
     // From the keyboard, F2 or Enter on a list entry renames it as a double-click does.
     if (event->type() == QEvent::KeyPress) {
@@ -320,6 +354,14 @@ bool Tellurim::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+int Tellurim::ListRow(const QListWidget* list)
+{
+    if (list->currentRow() >= 0)
+        return list->currentRow();
+    const QList<QListWidgetItem*> selected = list->selectedItems();
+    return selected.isEmpty() ? -1 : list->row(selected.front());
+}
+
 void Tellurim::Rename(int list)
 {
     QListWidget* widget = List1[static_cast<std::size_t>(list)];
@@ -328,6 +370,10 @@ void Tellurim::Rename(int list)
         return;
     if (!nameDialog_)
         nameDialog_ = new frmText(form_.State(), this);
+    // Which list's entry it renames, for a screen reader; the dialog's look stays the same.
+    static const char* const entries[4] = {"Weekday", "Month", "Season", "Moon"};
+    nameDialog_->NameField(
+        QStringLiteral("Name of %1 %2").arg(QLatin1String(entries[static_cast<std::size_t>(list)])).arg(row + 1));
     nameDialog_->exec();
     if (nameDialog_->ClosedByCloseBox()) {
         nameDialog_->deleteLater();

@@ -59,6 +59,8 @@ private:
     void ShowForm();
 
     void Rename(int list);
+    // The list's current row, or else its selected one (a list without the focus has no current row); -1 for none.
+    static int ListRow(const QListWidget* list);
     void GenerateClick();
 
     FieldEdit* Field(SetupField field) const { return fields_[static_cast<std::size_t>(field)]; }

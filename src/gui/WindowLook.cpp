@@ -11,6 +11,7 @@
 #include <QMargins>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPalette>
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
@@ -94,6 +95,19 @@ void ApplyWindowColour(QWidget* window)
     if (!background)
         background = new WindowBackground(QCoreApplication::instance());
     window->installEventFilter(background);
+}
+
+void InkOnWindowColour(const std::vector<QWidget*>& captions)
+{
+    // Only the text's role is set, so every other colour still follows the desktop. Black is 8.7:1 on the window
+    // colour; greyed out, a caption still stands out from it.
+    for (QWidget* caption : captions) {
+        QPalette palette; // no role of its own but those set here
+        palette.setColor(QPalette::Active, QPalette::WindowText, QColor(0, 0, 0));
+        palette.setColor(QPalette::Inactive, QPalette::WindowText, QColor(0, 0, 0));
+        palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(96, 91, 70));
+        caption->setPalette(palette);
+    }
 }
 
 QFont LabelFont()

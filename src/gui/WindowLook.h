@@ -25,6 +25,10 @@ QRect TwipsRect(int left, int top, int width, int height);
 // The background colour of every window (red 175, green 167, blue 128), with transparent labels.
 void ApplyWindowColour(QWidget* window);
 
+// Captions drawn straight on that colour (labels, check boxes) in dark ink, whatever the desktop's palette: at
+// least 4.5:1 against it. Their boxes, like fields and lists, keep the desktop's colours.
+void InkOnWindowColour(const std::vector<QWidget*>& captions);
+
 QFont LabelFont(); // "Papyrus ICG" 14.25 bold
 QFont BigButtonFont(); // "Papyrus ICG" 14.25
 QFont FieldFont(); // "Arial" 9

@@ -1,5 +1,6 @@
 #include "gui/frmInfo.h"
 
+#include "gui/ModalDialogs.h"
 #include "gui/WindowLook.h"
 #include "gui/widgets/FieldEdit.h"
 #include "gui/widgets/HintLine.h"
@@ -23,6 +24,7 @@ frmInfo::frmInfo(Module1& state, std::string daysPerYear, QWidget* parent)
 {
     setObjectName(QStringLiteral("frmInfo"));
     setAttribute(Qt::WA_QuitOnClose, false);
+    ModalDialogs::KeepAboveBlockedWindows(); // also where the compositor would let its parent cover it
     look::ApplyWindowColour(this);
     setFont(look::LabelFont());
     heightWithoutHint_ = look::Twips(1545);
@@ -60,6 +62,13 @@ frmInfo::frmInfo(Module1& state, std::string daysPerYear, QWidget* parent)
     cycleLabel->setBuddy(DrawText);
     monthLabel->setBuddy(SeasonMonth);
     dayLabel->setBuddy(SeasonDay);
+    // Names of their own where a caption alone is shared with the setup window ("Day:").
+    DrawText->setAccessibleName(QStringLiteral("Days Between Full Moons"));
+    SeasonMonth->setAccessibleName(QStringLiteral("First Full Moon Month"));
+    SeasonDay->setAccessibleName(QStringLiteral("First Full Moon Day"));
+    // A screen reader names a field by the label that captions it: the label says the field's own name.
+    for (QLabel* label : {cycleLabel, monthLabel, dayLabel})
+        label->setAccessibleName(label->buddy()->accessibleName());
     NameSpinButtons({SeasonMonth, SeasonDay, SeasonMonthUp, SeasonMonthDown, SeasonDayUp, SeasonDayDown});
     for (QPushButton* spin : {SeasonMonthUp, SeasonMonthDown, SeasonDayUp, SeasonDayDown}) {
         spin->setFont(look::SpinButtonFont());
@@ -71,6 +80,7 @@ frmInfo::frmInfo(Module1& state, std::string daysPerYear, QWidget* parent)
     OK->setDefault(true);
     Cancel = NewButton("Cancel", "Nay", TwipsRect(1215, 1050, 1095, 450));
     Cancel->setFont(look::BigButtonFont());
+    look::InkOnWindowColour({cycleLabel, monthLabel, dayLabel});
     look::FitCaptions({cycleLabel, monthLabel, dayLabel, OK, Cancel});
 
     hint_ = new HintLine(this);

@@ -1,10 +1,12 @@
 #include "gui/frmText.h"
 
+#include "gui/ModalDialogs.h"
 #include "gui/WindowLook.h"
 
 #include "core/rules/SetupForm.h"
 #include "core/rules/TextLimit.h"
 #include "gui/widgets/CharacterLimit.h"
+#include "gui/widgets/FieldEdit.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -24,10 +26,13 @@ frmText::frmText(Module1& state, QWidget* parent)
     setObjectName(QStringLiteral("frmText"));
     setWindowTitle(QStringLiteral("Enter Text"));
     setAttribute(Qt::WA_QuitOnClose, false);
+    ModalDialogs::KeepAboveBlockedWindows(); // also where the compositor would let its parent cover it
     look::ApplyWindowColour(this);
     setFixedSize(look::Twips(5040), look::Twips(960));
 
-    DrawText = new QLineEdit(this);
+    auto* field = new FieldEdit(this);
+    field->setSelectAllOnFocus(false); // the dialog selects the name as it opens
+    DrawText = field;
     DrawText->setObjectName(QStringLiteral("DrawText"));
     DrawText->setAccessibleName(QStringLiteral("Name"));
     DrawText->setValidator(new CharacterLimit(NameLength, DrawText)); // cuts a text that is set, too
@@ -58,6 +63,11 @@ frmText::frmText(Module1& state, QWidget* parent)
         reject();
     });
     Form_Load();
+}
+
+void frmText::NameField(const QString& name)
+{
+    DrawText->setAccessibleName(name);
 }
 
 void frmText::Form_Load()

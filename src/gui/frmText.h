@@ -5,6 +5,7 @@
 #include <QDialog>
 
 class QLineEdit;
+class QString;
 class QPushButton;
 
 namespace tellurim {
@@ -20,6 +21,8 @@ public:
     frmText(Module1& state, QWidget* parent);
 
     bool ClosedByCloseBox() const { return closedByCloseBox_; }
+    // Names the field for a screen reader by the entry it renames ("Name of Weekday 3").
+    void NameField(const QString& name);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -32,7 +35,7 @@ private:
     void SelectName();
 
     Module1& state_;
-    QLineEdit* DrawText = nullptr;
+    QLineEdit* DrawText = nullptr; // the name
     QPushButton* OK = nullptr;
     QPushButton* Cancel = nullptr;
     bool closedByCloseBox_ = false;

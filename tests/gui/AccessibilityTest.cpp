@@ -6,8 +6,14 @@
 #include "gui/frmText.h"
 
 #include <QAccessible>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QStyle>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 using namespace tellurim;
@@ -182,4 +188,216 @@ TEST_F(SetupWindowFixture, NameListTakingTheFocusRenamesItsFirstEntryAtOnce)
     });
     QTest::keyClick(list, Qt::Key_F2);
     EXPECT_EQ(Items(list).front(), QStringLiteral("Frostmoon"));
+}
+
+TEST_F(SetupWindowFixture, FieldsAnswerEveryStretchAtEveryOffsetAndAreReadWhole)
+{
+    QLineEdit* year = Field("Text6");
+    year->setText(QStringLiteral("alpha beta gamma"));
+    QAccessibleTextInterface* text = Accessible(year)->textInterface();
+    ASSERT_TRUE(text);
+    struct Case
+    {
+        int offset;
+        QAccessible::TextBoundaryType type;
+        const char* stretch;
+        int start, end;
+    } cases[] = {
+        {0, QAccessible::WordBoundary, "alpha ", 0, 6}, // a word with the space after it
+        {5, QAccessible::WordBoundary, "alpha ", 0, 6},
+        {7, QAccessible::WordBoundary, "beta ", 6, 11},
+        {13, QAccessible::WordBoundary, "gamma", 11, 16},
+        {16, QAccessible::WordBoundary, "gamma", 11, 16}, // the caret at the end is on the last word
+        {17, QAccessible::WordBoundary, "gamma", 11, 16},
+        {15, QAccessible::CharBoundary, "a", 15, 16},
+        {16, QAccessible::CharBoundary, "", 16, 16},
+        {16, QAccessible::SentenceBoundary, "alpha beta gamma", 0, 16},
+        {3, QAccessible::LineBoundary, "alpha beta gamma", 0, 16},
+        {17, QAccessible::ParagraphBoundary, "alpha beta gamma", 0, 16},
+        {8, QAccessible::NoBoundary, "alpha beta gamma", 0, 16},
+    };
+    for (const Case& c : cases) {
+        int start = -1;
+        int end = -1;
+        EXPECT_EQ(text->textAtOffset(c.offset, c.type, &start, &end), QLatin1String(c.stretch))
+            << "type " << c.type << " at " << c.offset;
+        EXPECT_EQ(start, c.start) << "type " << c.type << " at " << c.offset;
+        EXPECT_EQ(end, c.end) << "type " << c.type << " at " << c.offset;
+    }
+    int start = -1;
+    int end = -1;
+    EXPECT_EQ(text->textBeforeOffset(11, QAccessible::WordBoundary, &start, &end), QStringLiteral("beta "));
+    EXPECT_EQ(text->textAfterOffset(6, QAccessible::WordBoundary, &start, &end), QStringLiteral("gamma"));
+    EXPECT_EQ(text->textAfterOffset(12, QAccessible::WordBoundary, &start, &end), QString());
+    // Spaces at the start of a text are a stretch of their own; a text of spaces is one word of them.
+    year->setText(QStringLiteral("  ab  "));
+    EXPECT_EQ(text->textAtOffset(0, QAccessible::WordBoundary, &start, &end), QStringLiteral("  "));
+    EXPECT_EQ(text->textAtOffset(6, QAccessible::WordBoundary, &start, &end), QStringLiteral("ab  "));
+    year->setText(QStringLiteral("   "));
+    EXPECT_EQ(text->textAtOffset(3, QAccessible::WordBoundary, &start, &end), QStringLiteral("   "));
+
+    // Every field of every window, every kind of stretch, every offset: each answer a stretch of the text (the
+    // line edit of Qt 6.4 never returns at the end of a text).
+    std::vector<QLineEdit*> fields;
+    for (QLineEdit* field : window.findChildren<QLineEdit*>())
+        fields.push_back(field);
+    frmText names(state, &window);
+    frmInfo moon(state, "360", &window);
+    fields.push_back(Find<QLineEdit>(&names, "DrawText"));
+    for (QLineEdit* field : moon.findChildren<QLineEdit*>())
+        fields.push_back(field);
+    QStringList fieldNames;
+    for (QLineEdit* field : fields) {
+        QAccessibleInterface* node = Accessible(field);
+        fieldNames << node->text(QAccessible::Name);
+        // Orca reads a field's name from the label that captions it.
+        for (const auto& [label, relation] : node->relations(QAccessible::Label))
+            EXPECT_EQ(label->text(QAccessible::Name), node->text(QAccessible::Name))
+                << field->objectName().toStdString();
+        const QString whole = field->text();
+        for (int offset = 0; offset <= whole.size() + 1; ++offset) {
+            for (auto type : {QAccessible::CharBoundary, QAccessible::WordBoundary, QAccessible::SentenceBoundary,
+                              QAccessible::LineBoundary, QAccessible::ParagraphBoundary, QAccessible::NoBoundary}) {
+                const QString stretch = node->textInterface()->textAtOffset(offset, type, &start, &end);
+                ASSERT_TRUE(0 <= start && start <= end && end <= whole.size()
+                            && whole.mid(start, end - start) == stretch)
+                    << field->objectName().toStdString() << " type " << type << " at " << offset;
+            }
+            // One run of attributes over the whole text, from which a reader builds the line it speaks.
+            node->textInterface()->attributes(offset, &start, &end);
+            EXPECT_EQ(std::make_pair(start, end), std::make_pair(0, static_cast<int>(whole.size())))
+                << field->objectName().toStdString();
+        }
+    }
+    // Each field has a name of its own, also where two captions read "Day:".
+    fieldNames.removeDuplicates();
+    EXPECT_EQ(fieldNames.size(), static_cast<qsizetype>(fields.size())) << fieldNames.join(u',').toStdString();
+    EXPECT_TRUE(fieldNames.contains(QStringLiteral("First Season Begins Day")));
+    EXPECT_TRUE(fieldNames.contains(QStringLiteral("First Full Moon Day")));
+}
+
+TEST_F(SetupWindowFixture, OnlyTheCurrentEntryOfTheListWithTheFocusIsFocused)
+{
+    auto focusedEntries = [&] {
+        QStringList found;
+        Walk(Accessible(&window), [&](QAccessibleInterface* node) {
+            if (node->role() == QAccessible::ListItem && node->state().focused)
+                found << node->text(QAccessible::Name);
+        });
+        return found;
+    };
+    const char* const lists[] = {"List1_0", "List1_1", "List1_2"};
+    const char* const entries[] = {"Monday", "January", "Winter"};
+    for (int i = 0; i < 3; ++i) {
+        Find<QListWidget>(&window, lists[i])->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(focusedEntries(), QStringList{QLatin1String(entries[i])});
+    }
+    // Back in a list, its entry is still the one selected.
+    auto* days = Find<QListWidget>(&window, "List1_0");
+    days->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(days, Qt::Key_Down);
+    Field("DaysPerYear")->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(focusedEntries().isEmpty());
+    days->setFocus(Qt::BacktabFocusReason);
+    EXPECT_EQ(focusedEntries(), QStringList{QStringLiteral("Tuesday")});
+}
+
+TEST_F(SetupWindowFixture, AltWithALetterTypesNothingButAltGrTypes)
+{
+    for (const char* name : {"DaysPerYear", "Text6", "SeasonDay"}) {
+        QLineEdit* field = Field(name);
+        field->setFocus(Qt::TabFocusReason);
+        const QString before = field->text();
+        field->end(false);
+        for (Qt::Key key : {Qt::Key_G, Qt::Key_D, Qt::Key_B})
+            QTest::keyClick(field, key, Qt::AltModifier);
+        EXPECT_EQ(field->text(), before) << name;
+        EXPECT_EQ(QApplication::focusWidget(), field) << name;
+    }
+    // AltGr (no Alt on X11 and Wayland) still types.
+    QLineEdit* year = Field("Text6");
+    year->setFocus(Qt::TabFocusReason);
+    year->clear();
+    QKeyEvent altGr(QEvent::KeyPress, Qt::Key_At, Qt::GroupSwitchModifier, QStringLiteral("@"));
+    QApplication::sendEvent(year, &altGr);
+    EXPECT_EQ(year->text(), QStringLiteral("@"));
+    // An access key still works from a field.
+    QTest::keyClick(year, Qt::Key_Y, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), Field("DaysPerYear"));
+}
+
+namespace {
+
+double Luminance(QColor colour)
+{
+    auto channel
+        = [](double value) { return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+}
+
+double Contrast(QColor a, QColor b)
+{
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+} // namespace
+
+TEST(SetupWindowLook, CaptionsStayDarkOnTheWindowColourUnderADarkPalette)
+{
+    const QPalette desktop = QApplication::palette();
+    QPalette dark = desktop;
+    dark.setColor(QPalette::Window, QColor(53, 53, 53));
+    dark.setColor(QPalette::WindowText, QColor(239, 240, 241));
+    dark.setColor(QPalette::Base, QColor(35, 35, 35));
+    dark.setColor(QPalette::Text, QColor(239, 240, 241));
+    dark.setColor(QPalette::Button, QColor(53, 53, 53));
+    dark.setColor(QPalette::ButtonText, QColor(239, 240, 241));
+    QApplication::setPalette(dark);
+    struct Restore
+    {
+        QPalette palette;
+        ~Restore() { QApplication::setPalette(palette); }
+    } restore{desktop};
+
+    Module1 state;
+    Tellurim window(state);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QImage shot = window.grab().toImage();
+    const QColor tan(175, 167, 128);
+
+    // The captions: the labels and the check boxes' text beside their boxes, without what other controls cover.
+    std::vector<std::pair<QWidget*, QRect>> captions;
+    for (QLabel* label : window.findChildren<QLabel*>())
+        if (label->isVisible() && !label->text().isEmpty())
+            captions.emplace_back(label, label->geometry());
+    for (QCheckBox* box : window.findChildren<QCheckBox*>()) {
+        const int indicator = box->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box)
+            + box->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box);
+        captions.emplace_back(box, box->geometry().adjusted(indicator, 0, 0, 0));
+    }
+    ASSERT_GE(captions.size(), 13u + 4u);
+    for (const auto& [caption, place] : captions) {
+        double best = 1;
+        int background = 0;
+        for (int y = place.top(); y <= place.bottom(); ++y) {
+            for (int x = place.left(); x <= place.right(); ++x) {
+                QWidget* at = window.childAt(x, y);
+                if (at != caption)
+                    continue;
+                const QColor pixel = shot.pixelColor(x, y);
+                background += pixel == tan;
+                best = std::max(best, Contrast(pixel, tan));
+            }
+        }
+        EXPECT_GT(background, 0) << caption->objectName().toStdString() << " is not on the window colour";
+        EXPECT_GE(best, 4.5) << caption->objectName().toStdString() << " reads only " << best << ":1";
+    }
+    // Fields and lists keep the desktop's colours.
+    EXPECT_EQ(window.findChild<QLineEdit*>(QStringLiteral("DaysPerYear"))->palette().color(QPalette::Base),
+              dark.color(QPalette::Base));
+    EXPECT_EQ(window.findChild<QListWidget*>(QStringLiteral("List1_0"))->palette().color(QPalette::Text),
+              dark.color(QPalette::Text));
 }

@@ -63,7 +63,9 @@ runtime="$work/runtime"
 mkdir -m 700 "$runtime"
 cp "$program" "$work/tellurim-calculator"
 chmod 755 "$work/tellurim-calculator"
-printf 'xwayland disable\n' > "$work/sway.conf"
+# A program may take the focus back for its window (xdg-activation): sway's "smart" answer to that, where its
+# default only marks the window urgent.
+printf 'xwayland disable\nfocus_on_window_activation smart\n' > "$work/sway.conf"
 chmod 644 "$work/sway.conf"
 touch "$work/sway.log" "$work/program.log"
 if [ ${#as_user[@]} -gt 0 ]; then
@@ -141,6 +143,18 @@ type_keys() {
     < /dev/null > "$work/program.log" 2>&1 &
 program_pid=$!
 pids+=("$program_pid")
+expect_window "Tellurim Calculator"
+
+# The name dialog takes the focus back, and keeps the keys, when the compositor focuses the setup window that it
+# blocks: from Name of Year (Alt+N) six Tabs to Day Names, F2 opens the dialog; once sway has focused the setup
+# window, Return reaches the dialog, takes the name as it is and closes it. (sway 1.7 gives a window that takes the
+# focus back the focus without raising it, so the dialog's place in the stack is not checked here.)
+type_keys -M alt -k n -m alt -k Tab -k Tab -k Tab -k Tab -k Tab -k Tab -k F2
+expect_window "Enter Text"
+client timeout 5 swaymsg '[title="^Tellurim Calculator$"] focus' > /dev/null \
+    || fail "swaymsg could not focus the setup window"
+expect_window "Enter Text"
+type_keys -k Return
 expect_window "Tellurim Calculator"
 
 # The default year, typed again: Days Per Year (Alt+Y) and Days Per Month (Alt+M) retyped over their whole

@@ -1,5 +1,7 @@
 #include "gui/widgets/FieldEdit.h"
 
+#include "gui/widgets/FieldAccessible.h"
+
 #include "core/rules/FieldRules.h"
 
 #include <QAction>
@@ -19,7 +21,9 @@ namespace tellurim {
 
 FieldEdit::FieldEdit(QWidget* parent)
     : QLineEdit(parent)
-{ }
+{
+    FieldAccessible::Install(); // Qt's own accessible line edit can hang a screen reader's request
+}
 
 void FieldEdit::focusInEvent(QFocusEvent* event)
 {
@@ -73,8 +77,20 @@ void FieldEdit::PasteFiltered(const QString& pasted)
         emit pasteChanged(QString::fromStdString(paste.hint));
 }
 
+bool FieldEdit::AltTyping(Qt::KeyboardModifiers modifiers, const QString& typed)
+{
+    // Alt with a key that is no access key (an access key never reaches the field) types nothing. AltGr is no
+    // Alt on X11 and Wayland; where it comes as Ctrl+Alt, it still types.
+    return (modifiers & Qt::AltModifier) && !(modifiers & Qt::ControlModifier) && !typed.isEmpty()
+        && typed.front().isPrint();
+}
+
 void FieldEdit::keyPressEvent(QKeyEvent* event)
 {
+    if (AltTyping(event->modifiers(), event->text())) {
+        event->ignore(); // left to the window, as an access key would be
+        return;
+    }
     // Shortcuts (paste, copy, undo, select all...) and editing keys bring no typed text.
     static const QKeySequence::StandardKey shortcuts[] = {QKeySequence::Paste,
                                                           QKeySequence::Copy,
@@ -106,6 +122,12 @@ void FieldEdit::keyPressEvent(QKeyEvent* event)
 
 void FieldEdit::inputMethodEvent(QInputMethodEvent* event)
 {
+    if (AltTyping(QGuiApplication::keyboardModifiers(), event->commitString())) {
+        QInputMethodEvent withoutCommit(event->preeditString(), event->attributes());
+        QLineEdit::inputMethodEvent(&withoutCommit);
+        event->accept();
+        return;
+    }
     // A dead key or an input method commits its text here, not through a key press.
     const QString admitted = Admitted(event->commitString());
     if (admitted == event->commitString()) {

@@ -7,9 +7,9 @@
 namespace tellurim {
 
 // A single-line text box with the behaviours the numeric field rules attach to: select-all when the field
-// gets the focus (also by a mouse click), an optional digit key filter and an optional limit on what typing
-// may bring, a paste rule (pastes are read as numbers in a digit field, kept on one line in the others), and a
-// signal when the focus moves to another control of the program.
+// gets the focus (also by a mouse click), nothing typed under Alt, an optional digit key filter and an optional limit
+// on what typing may bring, a paste rule (pastes are read as numbers in a digit field, kept on one line in the others),
+// and a signal when the focus moves to another control of the program.
 class FieldEdit : public QLineEdit
 {
     Q_OBJECT
@@ -47,6 +47,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // Whether a key or an input method with these modifiers would type `typed` under Alt.
+    static bool AltTyping(Qt::KeyboardModifiers modifiers, const QString& typed);
     bool Filters() const { return digitFilter_ || typingLimit_ > 0; }
     // The field's text outside the selection (or, `replacing` false, all of it).
     QString Kept(bool replacing) const;
