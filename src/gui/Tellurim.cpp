@@ -10,6 +10,7 @@
 #include "core/file/YearFile.h"
 #include "core/rules/FieldRules.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
@@ -252,6 +253,7 @@ void Tellurim::BuildMenu()
     // The menu bar sits above the controls, which move down together by its height, and the window grows by it.
     menuBar_ = new QMenuBar(this);
     menuBar_->setObjectName(QStringLiteral("menuBar"));
+    menuBar_->setFont(QApplication::font("QMenuBar")); // the desktop's menu font, not the window's captions
     QMenu* file = menuBar_->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("fileMenu"));
     const struct
@@ -350,7 +352,8 @@ bool Tellurim::SaveAs()
     dialog.setDefaultSuffix(QStringLiteral("tellurim"));
     if (filePath_.isEmpty()) {
         dialog.setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
-        const QString name = Text6->text().trimmed();
+        QString name = Text6->text().trimmed();
+        name.replace(QLatin1Char('/'), QLatin1Char('-')); // a name, not a path
         dialog.selectFile((name.isEmpty() ? QStringLiteral("Untitled") : name) + QStringLiteral(".tellurim"));
     } else {
         dialog.selectFile(filePath_);

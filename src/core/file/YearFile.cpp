@@ -91,15 +91,18 @@ void CheckBytes(std::string_view text)
 {
     int depth = 0;
     bool inString = false;
+    bool escaped = false; // the character after a backslash in a string, which neither ends it nor escapes
     for (std::size_t i = 0; i < text.size();) {
         char32_t cp;
         const std::size_t length = Utf8SequenceLength(text, i, &cp);
         if (length == 0)
             throw Refusal{LineAndColumn(text, i) + " is not UTF-8 text"};
         const char c = text[i];
-        if (inString) {
+        if (escaped) {
+            escaped = false;
+        } else if (inString) {
             if (c == '\\')
-                i += 1; // the escaped character is plain ASCII in valid JSON; a bad one is the parser's to report
+                escaped = true;
             else if (c == '"')
                 inString = false;
         } else if (c == '"') {
