@@ -89,7 +89,7 @@ pass "desktop-file-validate; Exec=$name %f and Icon=$icon are in the package"
 mime_type=$(sed -n 's/.*<mime-type type="\([^"]*\)".*/\1/p' "$root/usr/share/mime/packages/$name.xml")
 [ "$(desktop_key MimeType)" = "$mime_type;" ] || fail "MimeType=$(desktop_key MimeType) is not $mime_type;"
 mkdir -p "$work/mime/packages" && cp "$root/usr/share/mime/packages/$name.xml" "$work/mime/packages/"
-update-mime-database "$work/mime" || fail "update-mime-database refuses the year file type"
+mime_out=$(update-mime-database "$work/mime" 2>&1) || fail "update-mime-database refuses the year file type: $mime_out"
 grep -q "^$mime_type:\*\.tellurim$" "$work/mime/globs" || fail "shared-mime-info does not map *.tellurim to $mime_type"
 pass "MimeType=$mime_type; shared-mime-info maps *.tellurim to it"
 
