@@ -13,7 +13,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -281,6 +280,7 @@ void Tellurim::BuildMenu()
     setFixedSize(width(), look::Twips(7305) + height);
     setAcceptDrops(true);
 
+    // The modified mark follows the check boxes as it follows the fields.
     for (QCheckBox* box : {BlankBetweenWeeks, BlankBeforeMonth, DayOfTheYear, ckb_moon_phases})
         connect(box, &QCheckBox::toggled, this, &Tellurim::ShowFileState);
 }

@@ -273,6 +273,10 @@ TEST_F(YearFileWindow, BadFilesAreRefusedAndChangeNothing)
         expectRefused(Path("big.tellurim"), "longer than 32 MB");
     }
     {
+        SCOPED_TRACE("missing");
+        expectRefused(Path("missing.tellurim"), "there is no such file");
+    }
+    {
         SCOPED_TRACE("folder");
         ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("folder.tellurim")));
         expectRefused(Path("folder.tellurim"), "it is a folder");

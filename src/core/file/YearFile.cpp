@@ -388,8 +388,12 @@ YearFileReading ReadYearFile(const std::string& path, const std::string& fileNam
     YearFileReading reading;
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(path, error);
-    if (error || !std::filesystem::exists(status)) {
+    if (status.type() == std::filesystem::file_type::not_found) {
         reading.error = Message(fileName, "there is no such file");
+        return reading;
+    }
+    if (error) {
+        reading.error = Message(fileName, "it cannot be read (" + error.message() + ")");
         return reading;
     }
     if (std::filesystem::is_directory(status)) {
