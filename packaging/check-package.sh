@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-missing.sh dpkg-dev file lintian desktop-file-utils appstream fontconfig
+scripts/install-missing.sh dpkg-dev file lintian desktop-file-utils appstream fontconfig shared-mime-info
 # For the install test, as root: waits for another apt to finish rather than failing.
 apt_get() { DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 "$@"; }
 
@@ -61,7 +61,8 @@ usr/share/icons/hicolor/48x48/apps/$name.png
 usr/share/icons/hicolor/64x64/apps/$name.png
 usr/share/icons/hicolor/scalable/apps/$name.svg
 usr/share/man/man1/$name.1.gz
-usr/share/metainfo/org.example.tellurim.Calculator.metainfo.xml"
+usr/share/metainfo/org.example.tellurim.Calculator.metainfo.xml
+usr/share/mime/packages/$name.xml"
 root=$work/root
 dpkg-deb -x "$deb" "$root"
 diff <(echo "$expected_files") <(cd "$root" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort) ||
@@ -79,10 +80,18 @@ pass "icons at 48, 64 and 128 px; the font as committed; manual page and changel
 desktop=$root/usr/share/applications/$name.desktop
 desktop-file-validate "$desktop" || fail "desktop-file-validate"
 desktop_key() { sed -n "s/^$1=//p" "$desktop"; }
-[ "$(desktop_key Exec)" = "$name" ] && [ -x "$root/usr/bin/$name" ] || fail "Exec=$(desktop_key Exec) is not the program"
+[ "$(desktop_key Exec)" = "$name %f" ] && [ -x "$root/usr/bin/$name" ] || fail "Exec=$(desktop_key Exec) is not the program with %f"
 icon=$(desktop_key Icon)
 [ -f "$root/usr/share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "Icon=$icon names no icon of the package"
-pass "desktop-file-validate; Exec=$name and Icon=$icon are in the package"
+pass "desktop-file-validate; Exec=$name %f and Icon=$icon are in the package"
+
+# The year file type: the desktop entry opens it, and shared-mime-info knows *.tellurim as that type.
+mime_type=$(sed -n 's/.*<mime-type type="\([^"]*\)".*/\1/p' "$root/usr/share/mime/packages/$name.xml")
+[ "$(desktop_key MimeType)" = "$mime_type;" ] || fail "MimeType=$(desktop_key MimeType) is not $mime_type;"
+mkdir -p "$work/mime/packages" && cp "$root/usr/share/mime/packages/$name.xml" "$work/mime/packages/"
+mime_out=$(update-mime-database "$work/mime" 2>&1) || fail "update-mime-database refuses the year file type: $mime_out"
+grep -q "^$mime_type:\*\.tellurim$" "$work/mime/globs" || fail "shared-mime-info does not map *.tellurim to $mime_type"
+pass "MimeType=$mime_type; shared-mime-info maps *.tellurim to it"
 
 # validate-tree is `appstreamcli validate --no-net` on the metainfo, and checks that its launchable desktop entry is there.
 appstreamcli validate-tree --no-net "$root" || fail "appstreamcli validate-tree"

@@ -19,5 +19,8 @@ int main(int argc, char** argv)
     tellurim::Module1 state;
     tellurim::Tellurim setup(state);
     setup.show();
+    // tellurim-calculator FILE: the year kept in FILE; a file that cannot be opened leaves the defaults.
+    if (const QStringList arguments = QApplication::arguments(); arguments.size() > 1)
+        setup.OpenFile(arguments.at(1));
     return QApplication::exec();
 }

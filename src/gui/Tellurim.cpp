@@ -7,15 +7,25 @@
 #include "gui/widgets/HintLine.h"
 #include "gui/widgets/MonthDayPair.h"
 
+#include "core/file/YearFile.h"
 #include "core/rules/FieldRules.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
+#include <QSaveFile>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include <algorithm>
@@ -41,6 +51,7 @@ Tellurim::Tellurim(Module1& state, QWidget* parent)
     BuildLabels();
     SetTabOrder();
     Wire();
+    BuildMenu();
     look::CentreOnScreen(this);
     ShowForm();
     DaysPerYear->setFocus(Qt::OtherFocusReason);
@@ -252,6 +263,208 @@ void Tellurim::SetTabOrder()
         setTabOrder(order[i], order[i + 1]);
 }
 
+void Tellurim::BuildMenu()
+{
+    // The menu bar sits above the controls, which move down together by its height, and the window grows by it.
+    menuBar_ = new QMenuBar(this);
+    menuBar_->setObjectName(QStringLiteral("menuBar"));
+    menuBar_->setFont(QApplication::font("QMenuBar")); // the desktop's menu font, not the window's captions
+    QMenu* file = menuBar_->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("fileMenu"));
+    const struct
+    {
+        const char* name;
+        const char* caption;
+        QKeySequence keys;
+        std::function<void()> act;
+    } actions[] = {
+        {"openAction", "&Open\u2026", QKeySequence(Qt::CTRL | Qt::Key_O), [this] { OpenClick(); }},
+        {"saveAction", "&Save", QKeySequence(Qt::CTRL | Qt::Key_S), [this] { Save(); }},
+        {"saveAsAction", "Save &As\u2026", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { SaveAs(); }},
+    };
+    for (const auto& a : actions) {
+        QAction* action = file->addAction(QString::fromUtf8(a.caption));
+        action->setObjectName(QLatin1String(a.name));
+        action->setShortcut(a.keys);
+        connect(action, &QAction::triggered, this, a.act);
+    }
+    const int height = menuBar_->isNativeMenuBar() ? 0 : menuBar_->sizeHint().height();
+    menuBar_->setGeometry(0, 0, width(), height);
+    for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (child != menuBar_)
+            child->move(child->x(), child->y() + height);
+    setFixedSize(width(), look::Twips(7305) + height);
+    setAcceptDrops(true);
+
+    // The modified mark follows the check boxes as it follows the fields.
+    for (QCheckBox* box : {BlankBetweenWeeks, BlankBeforeMonth, DayOfTheYear, ckb_moon_phases})
+        connect(box, &QCheckBox::toggled, this, &Tellurim::ShowFileState);
+}
+
+void Tellurim::ShowFileState()
+{
+    if (filePath_.isEmpty())
+        return; // a year that was never kept in a file shows no file and no changes
+    setWindowTitle(QFileInfo(filePath_).fileName() + QStringLiteral("[*] \u2014 Tellurim Calculator"));
+    CalendarDefinition shown;
+    CopyControls(shown);
+    SetupContents contents = form_.Contents();
+    shown.List1 = std::move(contents.definition.List1);
+    contents.definition = std::move(shown);
+    setWindowModified(!(contents == savedContents_));
+}
+
+bool Tellurim::OpenFile(const QString& path)
+{
+    const YearFileReading reading = ReadYearFile(QFile::encodeName(path).toStdString(), S(QFileInfo(path).fileName()));
+    if (!reading.contents) {
+        QMessageBox::warning(this, QStringLiteral("Cannot Open Year"), Q(reading.error));
+        return false;
+    }
+    form_.Replace(*reading.contents);
+    const CalendarDefinition& d = form_.Definition();
+    const std::pair<QCheckBox*, bool> boxes[] = {{BlankBetweenWeeks, d.BlankBetweenWeeks},
+                                                 {BlankBeforeMonth, d.BlankBeforeMonth},
+                                                 {DayOfTheYear, d.DayOfTheYear},
+                                                 {ckb_moon_phases, d.ckb_moon_phases}};
+    for (const auto& [box, checked] : boxes) {
+        const QSignalBlocker quiet(box);
+        box->setChecked(checked);
+    }
+    ShowForm();
+    filePath_ = QFileInfo(path).absoluteFilePath();
+    savedContents_ = form_.Contents();
+    ShowFileState();
+    return true;
+}
+
+void Tellurim::OpenClick()
+{
+    if (!MayLeaveYear())
+        return;
+    QFileDialog dialog(this, QStringLiteral("Open Year"));
+    dialog.setObjectName(QStringLiteral("openDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters({QStringLiteral("Tellurim years (*.tellurim)"), QStringLiteral("All files (*)")});
+    dialog.setDirectory(filePath_.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                                            : QFileInfo(filePath_).absolutePath());
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        OpenFile(dialog.selectedFiles().constFirst());
+}
+
+bool Tellurim::Save()
+{
+    return filePath_.isEmpty() ? SaveAs() : SaveTo(filePath_);
+}
+
+bool Tellurim::SaveAs()
+{
+    QFileDialog dialog(this, QStringLiteral("Save Year As"));
+    dialog.setObjectName(QStringLiteral("saveDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(QStringLiteral("Tellurim years (*.tellurim)"));
+    dialog.setDefaultSuffix(QStringLiteral("tellurim"));
+    if (filePath_.isEmpty()) {
+        dialog.setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+        QString name = Text6->text().trimmed();
+        name.replace(QLatin1Char('/'), QLatin1Char('-')); // a name, not a path
+        dialog.selectFile((name.isEmpty() ? QStringLiteral("Untitled") : name) + QStringLiteral(".tellurim"));
+    } else {
+        dialog.selectFile(filePath_);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    return SaveTo(dialog.selectedFiles().constFirst());
+}
+
+bool Tellurim::SaveTo(const QString& path)
+{
+    // The fields as they stand are saved; no field rule runs for a save.
+    CopyControls(form_.Definition());
+    const SetupContents contents = form_.Contents();
+    const std::string text = WriteYearFile(contents);
+    // Written whole or not at all: an older file stays as it was when anything fails.
+    QSaveFile file(path);
+    const bool saved = file.open(QIODevice::WriteOnly)
+        && file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size())
+        && file.commit();
+    if (!saved) {
+        QMessageBox::warning(this, QStringLiteral("Cannot Save Year"),
+                             QStringLiteral("\u201C%1\u201D could not be saved: %2. The year is not saved.")
+                                 .arg(QFileInfo(path).fileName(), file.errorString()));
+        return false;
+    }
+    filePath_ = QFileInfo(path).absoluteFilePath();
+    savedContents_ = contents;
+    ShowFileState();
+    return true;
+}
+
+bool Tellurim::MayLeaveYear()
+{
+    ShowFileState();
+    if (filePath_.isEmpty() || !isWindowModified())
+        return true;
+    QMessageBox question(QMessageBox::Question, QStringLiteral("Tellurim Calculator"),
+                         QStringLiteral("Save the changes to \u201C%1\u201D?").arg(QFileInfo(filePath_).fileName()),
+                         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    question.setObjectName(QStringLiteral("unsavedChanges"));
+    question.setDefaultButton(QMessageBox::Save);
+    switch (question.exec()) {
+    case QMessageBox::Save:
+        return Save();
+    case QMessageBox::Discard:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void Tellurim::closeEvent(QCloseEvent* event)
+{
+    if (!MayLeaveYear()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+void Tellurim::showEvent(QShowEvent* event)
+{
+    ShowFileState(); // the moon dialogs may have changed moon records
+    QWidget::showEvent(event);
+}
+
+namespace {
+
+// The one local file a drag carries, or nothing.
+QString DraggedFile(const QMimeData* data)
+{
+    if (!data || !data->hasUrls() || data->urls().size() != 1 || !data->urls().constFirst().isLocalFile())
+        return {};
+    return data->urls().constFirst().toLocalFile();
+}
+
+} // namespace
+
+void Tellurim::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!DraggedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void Tellurim::dropEvent(QDropEvent* event)
+{
+    const QString path = DraggedFile(event->mimeData());
+    if (path.isEmpty())
+        return;
+    event->acceptProposedAction();
+    if (MayLeaveYear())
+        OpenFile(path);
+}
+
 void Tellurim::CopyControls(CalendarDefinition& d) const
 {
     for (std::size_t i = 0; i < fields_.size(); ++i)
@@ -297,6 +510,7 @@ void Tellurim::Act(const std::function<void(SetupForm&)>& operation)
     CopyControls(form_.Definition());
     operation(form_);
     ShowForm();
+    ShowFileState();
 }
 
 CalendarDefinition Tellurim::Definition() const

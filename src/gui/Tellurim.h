@@ -15,6 +15,7 @@
 class QCheckBox;
 class QLabel;
 class QListWidget;
+class QMenuBar;
 class QPushButton;
 
 namespace tellurim {
@@ -43,8 +44,18 @@ public:
     // The one-line hint that tells why an entry was refused; empty when there is nothing to say.
     QString Hint() const;
 
+    // Opens the year file at `path` in place of the window's year, in one step and without Generate; a file that
+    // cannot be opened is named in a message with what is wrong, and the window stays as it was.
+    bool OpenFile(const QString& path);
+    // The year file the window's year came from or was last saved to; empty when it never was.
+    const QString& FilePath() const { return filePath_; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void BuildControls();
@@ -62,6 +73,18 @@ private:
     // The list's current row, or else its selected one (a list without the focus has no current row); -1 for none.
     static int ListRow(const QListWidget* list);
     void GenerateClick();
+
+    // The File menu above the controls.
+    void BuildMenu();
+    void OpenClick();
+    bool Save();
+    bool SaveAs();
+    bool SaveTo(const QString& path);
+    // Before the year is closed or replaced: asks whether to save changes made since it was opened or saved;
+    // false when the user cancels (or saving fails).
+    bool MayLeaveYear();
+    // The title names the year's file and marks unsaved changes.
+    void ShowFileState();
 
     FieldEdit* Field(SetupField field) const { return fields_[static_cast<std::size_t>(field)]; }
     FieldEdit* NewField(SetupField field, const char* name, QRect place);
@@ -95,6 +118,11 @@ private:
     std::array<QLabel*, 13> Label1{};
     HintLine* hint_ = nullptr;
     QPointer<frmText> nameDialog_;
+
+    QMenuBar* menuBar_ = nullptr;
+    QString filePath_;
+    // The year as it was opened or last saved, to tell unsaved changes.
+    SetupContents savedContents_;
 };
 
 } // namespace tellurim

@@ -751,4 +751,12 @@ std::string DescribeCalendarCase(const std::uint8_t* data, std::size_t size)
     return Describe(Decode(data, size));
 }
 
+DecodedSetup DecodeSetup(const std::uint8_t* data, std::size_t size)
+{
+    Case c = Decode(data, size);
+    DecodedSetup setup{std::move(c.definition), std::move(c.countTags), std::move(c.state)};
+    setup.tags[DaysPerMonthField] = std::move(c.monthLengthTag);
+    return setup;
+}
+
 } // namespace tellurim::fuzz

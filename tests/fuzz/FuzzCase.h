@@ -1,5 +1,9 @@
 #pragma once
 
+#include "core/model/CalendarDefinition.h"
+#include "core/model/Module1.h"
+
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -14,8 +18,8 @@ namespace tellurim::fuzz {
 //
 //   flags      1 byte: bit 0 moon phase symbols, 1 day of the year, 2 blank before month, 3 blank between
 //              weeks, 4 generation reads the month names the completion leaves (else the decoded ones),
-//              5 generation reads the lists the count rules leave (else the decoded ones), 6 the moon prompt applies the dialog's field
-//              rules before Aye, 7 the moon prompt closes without Aye.
+//              5 generation reads the lists the count rules leave (else the decoded ones), 6 the moon prompt applies
+//              the dialog's field rules before Aye, 7 the moon prompt closes without Aye.
 //   texts      days per year, the four count fields (days per week, days per month, seasons, moons), year
 //              name, first weekday, season month, season day; then the Tags of the days-per-month field and
 //              of the other three count fields (default: the Tag holds the loaded text).
@@ -48,5 +52,15 @@ std::string RunCalendarCase(const std::uint8_t* data, std::size_t size);
 
 // The decoded case in readable form, to tell what an input file holds.
 std::string DescribeCalendarCase(const std::uint8_t* data, std::size_t size);
+
+// The setup window a case decodes: its fields, the Tags of the count fields (EnterNumbers order), its name lists
+// and the shared state (month table, moon records).
+struct DecodedSetup
+{
+    CalendarDefinition definition;
+    std::array<std::string, 4> tags;
+    Module1 state;
+};
+DecodedSetup DecodeSetup(const std::uint8_t* data, std::size_t size);
 
 } // namespace tellurim::fuzz

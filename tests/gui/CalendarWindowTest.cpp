@@ -224,9 +224,9 @@ TEST_F(Generate, WindowsShowTheirColourAndShareTheOnePalette)
     // The style caches a control's look under the control's palette: controls that share one palette are drawn once
     // for the whole program, however many windows open.
     const QColor colour(175, 167, 128);
-    auto background = [](QWidget* w) { return w->grab().toImage().pixelColor(2, 2); };
+    auto background = [](QWidget* w, int top = 0) { return w->grab().toImage().pixelColor(2, top + 2); };
     std::vector<qint64> paletteKeys{Find(&window, "cbGenerate")->palette().cacheKey()};
-    std::vector<QColor> backgrounds{background(&window)};
+    std::vector<QColor> backgrounds{background(&window, Find(&window, "menuBar")->height())}; // below the menu bar
     TypeInto(Field("EnterNumbers3"), QStringLiteral("2"));
     frmDisplayCalendar* calendar = ClickGenerate([&](QWidget* d) {
         backgrounds.push_back(background(d));

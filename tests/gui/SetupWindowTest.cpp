@@ -49,7 +49,10 @@ TEST_F(SetupWindow, OpensWithTheDefaults)
     EXPECT_EQ(state.MonthCount, 12);
     EXPECT_EQ(state.Moons[1].DaysBetweenFull, 30);
     EXPECT_FALSE(window.windowIcon().isNull());
-    EXPECT_EQ(window.size(), QSize(look::Twips(8400), look::Twips(7305)));
+    // The menu bar above the controls adds its height.
+    EXPECT_EQ(
+        window.size(),
+        QSize(look::Twips(8400), look::Twips(7305) + window.findChild<QWidget*>(QStringLiteral("menuBar"))->height()));
     EXPECT_EQ(window.minimumSize(), window.maximumSize()) << "the window cannot be resized";
 }
 

@@ -1,5 +1,6 @@
 // Test tool: renders a calendar definition to the RTF bytes of the document, or leaves the days-per-month
-// field of a setup window, from a JSON file. Built with the tests only.
+// field of a setup window, from a JSON file; renders a year file (.tellurim) as the program opens it, and saves a
+// definition as a year file. Built with the tests only.
 //
 // The RTF carries a page set-up for A4 paper, or Letter with --paper letter. The window measures the day
 // lines with the fonts' own metrics; without a toolkit, this tool measures them with the advance widths of
@@ -7,11 +8,13 @@
 // "Moon Phases" (font/make_moon_phases_font.py) with a phase letter's advance, a space's, or 1 em.
 #include "support/DefinitionJson.h"
 
+#include "core/file/YearFile.h"
 #include "core/generator/GenerateCalendar.h"
 #include "core/generator/PageSetup.h"
 
 #include <fstream>
 #include <iostream>
+#include <iterator>
 
 using namespace tellurim;
 
@@ -57,7 +60,8 @@ int main(int argc, char** argv)
     if (argc == 5 && std::string(argv[3]) == "--paper" && std::string(argv[4]) == "letter")
         paper = Paper::Letter;
     else if (!(argc == 3 || (argc == 5 && std::string(argv[3]) == "--paper" && std::string(argv[4]) == "a4"))) {
-        std::cerr << "usage: calendar-render render DEF.json [--paper a4|letter] | complete IN.json\n";
+        std::cerr << "usage: calendar-render render DEF.json|YEAR.tellurim [--paper a4|letter] | complete IN.json"
+                     " | save DEF.json\n";
         return 2;
     }
     const std::string verb = argv[1];
@@ -66,16 +70,40 @@ int main(int argc, char** argv)
         std::cerr << "calendar-render: cannot read " << argv[2] << "\n";
         return 2;
     }
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string path = argv[2];
+    const bool yearFile = path.size() >= 9 && path.compare(path.size() - 9, 9, ".tellurim") == 0;
+    const auto render = [paper](const CalendarDefinition& definition, Module1& state) {
+        CalendarDocument document;
+        if (auto refusal = GenerateCalendar(document, definition, state, nullptr)) {
+            std::cerr << "calendar-render: " << *refusal << "\n";
+            return 2;
+        }
+        std::cout << document.ToRtf(ChoosePageSetup(paper, WidestDayLine(document, FontInches)));
+        return 0;
+    };
     try {
-        const nlohmann::json json = nlohmann::json::parse(file);
-        if (verb == "render") {
-            test::RenderInput input = test::RenderInputFromJson(json);
-            CalendarDocument document;
-            if (auto refusal = GenerateCalendar(document, input.definition, input.state, nullptr)) {
-                std::cerr << "calendar-render: " << *refusal << "\n";
+        if (verb == "render" && yearFile) {
+            // A year file, opened as the setup window opens it.
+            test::RenderInput input;
+            const YearFileReading reading = ReadYearText(text, path);
+            if (!reading.contents) {
+                std::cerr << "calendar-render: " << reading.error << "\n";
                 return 2;
             }
-            std::cout << document.ToRtf(ChoosePageSetup(paper, WidestDayLine(document, FontInches)));
+            SetupForm form(input.state);
+            form.Replace(*reading.contents);
+            return render(form.Definition(), input.state);
+        }
+        const nlohmann::json json = nlohmann::json::parse(text);
+        if (verb == "render") {
+            test::RenderInput input = test::RenderInputFromJson(json);
+            return render(input.definition, input.state);
+        }
+        if (verb == "save") {
+            test::RenderInput input = test::RenderInputFromJson(json);
+            const SetupForm form(input.state, input.definition, input.definition.EnterNumbers);
+            std::cout << WriteYearFile(form.Contents());
             return 0;
         }
         if (verb == "complete") {

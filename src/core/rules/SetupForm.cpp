@@ -203,6 +203,51 @@ void SetupForm::CompleteDaysPerMonth()
     ResizeList(MonthNames, result.MonthCount);
 }
 
+SetupContents SetupForm::Contents() const
+{
+    SetupContents contents;
+    contents.definition = definition_;
+    contents.tags = tags_;
+    contents.keptNames = keptNames_;
+    const int months = std::clamp<int>(state_.MonthCount, 0, MaxMonths);
+    contents.monthLengths.assign(state_.DaysInMonth.begin() + 1, state_.DaysInMonth.begin() + 1 + months);
+    for (int moon = 1; moon <= std::min(moonsHeld_, MaxMoons); ++moon) {
+        const MoonInfo& record = state_.Moons[static_cast<std::size_t>(moon)];
+        contents.moonRecords.push_back(MoonRecord{record.DaysBetweenFull, record.FullMonth, record.FullDay});
+    }
+    contents.monthLengthsRefused = MonthLengthsRefused();
+    return contents;
+}
+
+void SetupForm::Replace(SetupContents contents)
+{
+    definition_ = std::move(contents.definition);
+    tags_ = std::move(contents.tags);
+    keptNames_ = std::move(contents.keptNames);
+    state_.MonthCount = static_cast<std::int16_t>(std::min<std::size_t>(contents.monthLengths.size(), MaxMonths));
+    state_.DaysInMonth = {};
+    std::copy_n(contents.monthLengths.begin(), state_.MonthCount, state_.DaysInMonth.begin() + 1);
+    moonsHeld_ = static_cast<int>(std::min<std::size_t>(contents.moonRecords.size(), MaxMoons));
+    for (int moon = 1; moon <= MaxMoons; ++moon) {
+        MoonInfo& record = state_.Moons[static_cast<std::size_t>(moon)];
+        record = MoonInfo{};
+        if (moon > moonsHeld_)
+            continue;
+        const MoonRecord& kept = contents.moonRecords[static_cast<std::size_t>(moon - 1)];
+        record.MoonName = GeneratedName("Moon", moon);
+        record.DaysBetweenFull = kept.DaysBetweenFull;
+        record.FullMonth = kept.FullMonth;
+        record.FullDay = kept.FullDay;
+    }
+    for (unsigned& revision : listRevisions_)
+        ++revision;
+    refusedDaysPerYear_ = {};
+    refusedField_ = SetupField::DaysPerYear;
+    refusedMonthLengths_.reset();
+    if (contents.monthLengthsRefused)
+        refusedMonthLengths_ = Text(SetupField::DaysPerMonth);
+}
+
 bool SetupForm::BeginRename(int list, int row)
 {
     if (list < 0 || list > MoonNames || row < 0)

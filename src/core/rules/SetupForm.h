@@ -3,6 +3,7 @@
 #include "core/model/CalendarDefinition.h"
 #include "core/model/Module1.h"
 #include "core/rules/MonthDayFields.h"
+#include "core/rules/SetupContents.h"
 
 #include <array>
 #include <optional>
@@ -105,6 +106,12 @@ public:
 
     Module1& State() { return state_; }
     const Module1& State() const { return state_; }
+
+    // Everything the window holds, to keep in a file.
+    SetupContents Contents() const;
+    // The window as `contents` describe it, in one step: fields, lists, names kept aside, month table and moon
+    // records. The caller has checked the contents (see YearFile.h).
+    void Replace(SetupContents contents);
 
 private:
     void CountFieldLostFocus(int index);
