@@ -1,5 +1,6 @@
 #include "gui/CalendarView.h"
 
+#include "core/generator/RtfWriter.h"
 #include "gui/CalendarViewAccessible.h"
 #include "gui/RtfMimeData.h"
 
@@ -469,7 +470,7 @@ QMimeData* CalendarView::SelectionMimeData() const
     // The same stretch as a document of its own, with the fonts of its characters and the document's stops.
     const CalendarDocument part
         = document_->Excerpt(ByteOffset(std::min(anchor_, cursor_)), ByteOffset(std::max(anchor_, cursor_)));
-    auto* mime = new RtfMimeData(part.ToRtf());
+    auto* mime = new RtfMimeData(ToRtf(part));
     mime->setText(SelectedText());
     return mime;
 }

@@ -1,6 +1,7 @@
 #include "gui/frmDisplayCalendar.h"
 
 #include "core/generator/GenerateCalendar.h"
+#include "core/generator/RtfWriter.h"
 #include "gui/CalendarView.h"
 #include "gui/PrintPage.h"
 #include "gui/RtfMimeData.h"
@@ -86,7 +87,8 @@ void frmDisplayCalendar::ToClipboardClick()
     clipboard->clear();
     // Written when a program pastes; the clipboard shares the document, which may outlive this window.
     clipboard->setMimeData(new RtfMimeData([document = std::shared_ptr<const CalendarDocument>(document_)] {
-        return document->ToRtf(PrintPage::For(*document));
+        const PageSetup page = PrintPage::For(*document);
+        return ToRtf(*document, &page);
     }));
     const QMimeData* now = clipboard->mimeData();
     const bool taken = now && now->hasFormat(RtfMimeTypes().front());

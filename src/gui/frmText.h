@@ -32,7 +32,7 @@ private:
     void SelectName();
 
     Module1& state_;
-    QLineEdit* DrawText = nullptr;
+    QLineEdit* DrawText = nullptr; // the name being retyped
     QPushButton* OK = nullptr;
     QPushButton* Cancel = nullptr;
     bool closedByCloseBox_ = false;

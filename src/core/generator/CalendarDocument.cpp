@@ -1,44 +1,22 @@
 #include "core/generator/CalendarDocument.h"
 
-#include "core/generator/RtfSpelling.h"
-#include "core/generator/RtfWriter.h"
 #include "core/generator/Utf8.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 namespace tellurim {
 
 namespace {
 
-// Whether the text is plain ASCII; counts its CRs. Counted in local 32-bit sums over blocks and without
-// branches, so that the compiler takes the bytes many at a time.
-bool IsAscii(std::string_view s, std::size_t& lineEnds)
+// Whether the text is plain ASCII.
+bool IsAscii(std::string_view s)
 {
-    constexpr std::size_t Block = std::size_t{1} << 20;
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(s.data());
     unsigned char high = 0;
-    for (std::size_t start = 0; start < s.size(); start += Block) {
-        const std::size_t n = std::min(Block, s.size() - start);
-        std::uint32_t crs = 0;
-        for (std::size_t i = start; i < start + n; ++i) {
-            const unsigned char c = p[i];
-            high |= c;
-            crs += c == '\r';
-        }
-        lineEnds += crs;
-    }
+    for (const char c : s)
+        high |= static_cast<unsigned char>(c);
     return high < 0x80;
-}
-
-void AppendValidUtf8(ByteBuffer& out, std::string_view s, std::size_t& lineEnds)
-{
-    if (IsAscii(s, lineEnds))
-        out.Append(s);
-    else
-        ForValidUtf8(s, [&out](std::string_view valid) { out.Append(valid); });
 }
 
 } // namespace
@@ -85,40 +63,51 @@ void CalendarDocument::SetFontSize(double points)
 
 void CalendarDocument::ClearText()
 {
-    text_.Clear();
+    text_.clear();
     runs_.clear();
     keptWithNext_.clear();
     lineEnds_ = 0;
-    TextChanged();
 }
 
 void CalendarDocument::Reserve(std::size_t textBytes, std::size_t formatChanges)
 {
-    text_.Reserve(text_.Size() + textBytes);
+    text_.reserve(text_.size() + textBytes);
     runs_.reserve(runs_.size() + formatChanges);
 }
 
-void CalendarDocument::StartRun()
+void CalendarDocument::StartRun(std::size_t font, float size)
 {
-    if (runs_.empty() || runs_.back().font != currentFont_ || runs_.back().size != currentSize_)
-        runs_.push_back(Run{text_.Size(), static_cast<std::uint32_t>(currentFont_), currentSize_});
+    if (runs_.empty() || runs_.back().font != font || runs_.back().size != size)
+        runs_.push_back(Run{text_.size(), static_cast<std::uint32_t>(font), size});
 }
 
-void CalendarDocument::TextChanged()
+void CalendarDocument::AppendValid(std::string_view text)
 {
-    if (rtfWritten_) {
-        rtfWritten_ = false;
-        rtfBody_ = RtfBodyParts();
-    }
+    if (IsAscii(text))
+        text_ += text;
+    else
+        ForValidUtf8(text, [this](std::string_view valid) { text_ += valid; });
+    lineEnds_ += static_cast<std::size_t>(std::count(text.begin(), text.end(), '\r'));
 }
 
 void CalendarDocument::AppendText(std::string_view text)
 {
     if (text.empty())
         return;
-    StartRun();
-    AppendValidUtf8(text_, text, lineEnds_);
-    TextChanged();
+    StartRun(currentFont_, currentSize_);
+    AppendValid(text);
+}
+
+void CalendarDocument::AppendLine(std::string_view line, const std::vector<Run>& formats)
+{
+    for (std::size_t i = 0; i < formats.size(); ++i) {
+        const std::size_t begin = std::min(formats[i].begin, line.size());
+        const std::size_t end = i + 1 < formats.size() ? std::min(formats[i + 1].begin, line.size()) : line.size();
+        if (begin >= end)
+            continue;
+        StartRun(formats[i].font < fonts_.size() ? formats[i].font : currentFont_, formats[i].size);
+        AppendValid(line.substr(begin, end - begin));
+    }
 }
 
 void CalendarDocument::KeepWithNext()
@@ -127,10 +116,8 @@ void CalendarDocument::KeepWithNext()
     const std::string_view text = Text();
     const std::size_t lastEnd = text.rfind("\r\n");
     const std::size_t begin = lastEnd == std::string_view::npos ? 0 : lastEnd + 2;
-    if (keptWithNext_.empty() || keptWithNext_.back() < begin) {
+    if (keptWithNext_.empty() || keptWithNext_.back() < begin)
         keptWithNext_.push_back(begin);
-        TextChanged();
-    }
 }
 
 CalendarDocument CalendarDocument::Excerpt(std::size_t begin, std::size_t end) const
@@ -155,25 +142,6 @@ CalendarDocument CalendarDocument::Excerpt(std::size_t begin, std::size_t end) c
             part.keptWithNext_.push_back(0);
     }
     return part;
-}
-
-const RtfBodyParts& CalendarDocument::RtfBody() const
-{
-    if (!rtfWritten_) {
-        WriteRtfBody(*this, rtfBody_);
-        rtfWritten_ = true;
-    }
-    return rtfBody_;
-}
-
-std::string CalendarDocument::ToRtf() const
-{
-    return WriteRtf(*this, RtfBody());
-}
-
-std::string CalendarDocument::ToRtf(const PageSetup& page) const
-{
-    return WriteRtf(*this, RtfBody(), &page);
 }
 
 } // namespace tellurim

@@ -4,6 +4,7 @@
 #include "core/generator/MoonPhases.h"
 #include "core/model/CalendarDefinition.h"
 #include "core/model/Module1.h"
+#include "core/model/YearPlan.h"
 #include "core/rules/DefinitionCheck.h"
 
 #include <optional>
@@ -16,7 +17,7 @@ namespace tellurim {
 std::vector<double> CalendarTabStops(int moons, bool dayOfTheYear);
 
 // The day of the year on which each season begins, slots 1..S (slot 0 unused); empty for no seasons.
-std::vector<long long> SeasonStarts(const CalendarDefinition& definition, const Module1& state, int daysPerYear);
+std::vector<long long> SeasonStarts(const YearPlan& plan, const Module1& state);
 
 // Writes the whole calendar of the definition into the document, asking the prompt for each moon's data.
 // Returns the reason when the definition is refused (see CheckDefinition); the document and the shared
