@@ -1,57 +1,66 @@
 #include "gui/LineIndex.h"
 
-#include "core/generator/LineLayout.h"
+#include "core/generator/Utf8.h"
 
 #include <QFontMetricsF>
-#include <QList>
-#include <QString>
+#include <QHash>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <deque>
-#include <string>
+#include <cstdint>
+#include <memory>
 
 namespace tellurim {
 
 namespace {
 
-// Measures texts with the metrics of each font and size met, in pixels.
-class PixelWidths
+// The advances of one font's characters in 1/64 pixel, for measuring lines without laying them out; the
+// printable ASCII ones in a table made at once, the others when first met.
+class Advances
 {
 public:
-    PixelWidths(const CalendarDocument& document, const std::function<QFont(std::size_t, double)>& fontFor)
-        : document_(document)
-        , fontFor_(fontFor)
-    { }
-
-    double operator()(std::string_view text, const std::string& fontName, double points)
+    explicit Advances(const QFont& font)
+        : metrics_(font)
     {
-        const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-        return MetricsOf(fontName, points).horizontalAdvance(s);
+        ascii_.fill(0);
+        for (char32_t c = 0x20; c < 0x7F; ++c)
+            ascii_[c] = Measure(c);
     }
 
-    const QFontMetricsF& MetricsOf(const std::string& fontName, double points)
+    const std::int32_t* Ascii() const { return ascii_.data(); }
+
+    std::int32_t Of(char32_t cp)
     {
-        for (const Known& known : known_)
-            if (known.fontName == fontName && known.points == points)
-                return known.metrics;
-        const auto& fonts = document_.Fonts();
-        const auto number = static_cast<std::size_t>(std::find(fonts.begin(), fonts.end(), fontName) - fonts.begin());
-        known_.push_back(Known{fontName, points, QFontMetricsF(fontFor_(number, points))});
-        return known_.back().metrics;
+        if (cp < ascii_.size())
+            return ascii_[cp];
+        auto found = other_.find(cp);
+        if (found == other_.end())
+            found = other_.insert(cp, Measure(cp));
+        return *found;
     }
 
 private:
-    struct Known
+    std::int32_t Measure(char32_t cp) const
     {
-        std::string fontName;
-        double points;
-        QFontMetricsF metrics;
-    };
-    const CalendarDocument& document_;
-    const std::function<QFont(std::size_t, double)>& fontFor_;
-    std::deque<Known> known_;
+        const qreal width = cp <= 0xFFFF ? metrics_.horizontalAdvance(QChar(static_cast<char16_t>(cp)))
+                                         : metrics_.horizontalAdvance(QString::fromUcs4(&cp, 1));
+        return static_cast<std::int32_t>(std::lround(width * 64));
+    }
+
+    QFontMetricsF metrics_;
+    std::array<std::int32_t, 128> ascii_;
+    QHash<char32_t, std::int32_t> other_;
 };
+
+// Decodes the UTF-8 sequence at `i` (the document's text is valid UTF-8) and steps past it.
+char32_t NextCodePoint(std::string_view text, std::size_t& i)
+{
+    char32_t cp = 0xFFFD;
+    const std::size_t length = Utf8SequenceLength(text, i, &cp);
+    i += length == 0 ? 1 : length;
+    return cp;
+}
 
 } // namespace
 
@@ -60,41 +69,97 @@ void LineIndex::Build(const CalendarDocument* document, const QTextOption& optio
 {
     starts_.assign(1, 0);
     width_ = 0;
+    ascent_ = 0;
+    qreal descent = 0;
+    qreal leading = 0;
     textSize_ = document ? document->Text().size() : 0;
-    if (!document || document->Runs().empty()) {
+    if (!document) {
         const QFontMetricsF metrics(fontFor(0, 18));
         ascent_ = metrics.ascent();
         lineHeight_ = static_cast<int>(std::ceil(metrics.lineSpacing()));
         return;
     }
+    const std::string_view text = document->Text();
+    const auto& runs = document->Runs();
     starts_.reserve(document->LineEnds() + 1);
-    PixelWidths widths(*document, fontFor);
 
-    // Every line laid out with the view's tab stops, each distinct text in each font and size measured once.
-    std::vector<double> stops;
+    // Positions in 1/64 pixel.
+    std::vector<std::int64_t> stops;
     for (const QTextOption::Tab& tab : option.tabs())
-        stops.push_back(tab.position);
-    LineLayout layout(*document, stops, option.tabStopDistance(), std::ref(widths));
-    LaidOutLine line;
-    for (bool first = true; layout.Next(line); first = false) {
-        if (!first)
-            starts_.push_back(line.begin);
-        width_ = std::max(width_, line.reach);
-    }
+        stops.push_back(std::llround(tab.position * 64));
+    const auto defaultTab = std::max<std::int64_t>(1, std::llround(option.tabStopDistance() * 64));
 
-    // The height of every line: that of the tallest of the formats in use.
-    ascent_ = 0;
-    qreal descent = 0;
-    qreal leading = 0;
-    const CalendarDocument::Run* last = nullptr;
-    for (const CalendarDocument::Run& run : document->Runs()) {
-        if (last && last->font == run.font && last->size == run.size)
-            continue;
-        last = &run;
-        const QFontMetricsF& metrics = widths.MetricsOf(document->Fonts()[run.font], run.size);
+    // The fonts in use are few: their measures are looked for in a short list.
+    struct Measure
+    {
+        std::size_t font;
+        double size;
+        std::unique_ptr<Advances> advances;
+    };
+    std::vector<Measure> measures;
+    auto measureFor = [&](const CalendarDocument::Run& run) {
+        for (Measure& m : measures)
+            if (m.font == run.font && m.size == run.size)
+                return m.advances.get();
+        const QFont font = fontFor(run.font, run.size);
+        const QFontMetricsF metrics(font);
         ascent_ = std::max(ascent_, metrics.ascent());
         descent = std::max(descent, metrics.descent());
         leading = std::max(leading, metrics.leading());
+        measures.push_back(Measure{run.font, run.size, std::make_unique<Advances>(font)});
+        return measures.back().advances.get();
+    };
+
+    const std::int64_t* stopAt = stops.data();
+    const std::size_t stopCount = stops.size();
+    std::int64_t x = 0;
+    std::int64_t widest = 0;
+    std::size_t nextStop = 0; // the first stop that may lie beyond x on this line
+    std::size_t i = 0;
+    const char* bytes = text.data();
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        const std::size_t end = r + 1 < runs.size() ? runs[r + 1].begin : text.size();
+        Advances* measure = measureFor(runs[r]);
+        const std::int32_t* ascii = measure->Ascii();
+        std::size_t j = std::max(i, runs[r].begin);
+        while (j < end) {
+            // Most of the text is printable ASCII: summed in a loop of its own, with nothing else in it.
+            std::int64_t stretch = 0;
+            unsigned c = 0;
+            while (j < end && (c = static_cast<unsigned char>(bytes[j])) - 0x20u < 0x60u) {
+                stretch += ascii[c];
+                ++j;
+            }
+            x += stretch;
+            if (j >= end)
+                break;
+            if (c == '\r' && j + 1 < text.size() && bytes[j + 1] == '\n') {
+                widest = std::max(widest, x);
+                x = 0;
+                nextStop = 0;
+                j += 2;
+                starts_.push_back(j);
+            } else if (c == '\t') {
+                while (nextStop < stopCount && stopAt[nextStop] <= x)
+                    ++nextStop;
+                x = nextStop < stopCount ? stopAt[nextStop] : (x / defaultTab + 1) * defaultTab;
+                ++j;
+            } else if (c < 0x80) {
+                ++j; // another control character: no room
+            } else {
+                std::size_t k = j;
+                x += measure->Of(NextCodePoint(text, k));
+                j = k;
+            }
+        }
+        i = j;
+    }
+    width_ = static_cast<qreal>(std::max(widest, x)) / 64;
+    if (measures.empty()) {
+        const QFontMetricsF metrics(fontFor(0, 18));
+        ascent_ = metrics.ascent();
+        descent = metrics.descent();
+        leading = metrics.leading();
     }
     lineHeight_ = static_cast<int>(std::ceil(ascent_ + descent + std::max<qreal>(leading, 0)));
 }

@@ -11,9 +11,9 @@
 
 namespace tellurim {
 
-// The lines of a calendar document for a view that lays out only the lines it shows: where each line starts, the
-// widest line laid out with the tab stops from the widths of its texts (LineLayout: each distinct text in each font
-// and size measured once; a number by its digits), and the height every line takes, that of the tallest font.
+// The lines of a calendar document for a view that lays out only the lines it shows: where each line starts, an
+// estimate of the widest line from its characters' advances and the tab stops (a line's exact width, kerning
+// included, is known once it is laid out), and the height every line takes, that of the tallest font.
 class LineIndex
 {
 public:
@@ -24,7 +24,7 @@ public:
         std::size_t end;
     };
 
-    // Indexes `document` (none: one empty line) in one pass over its lines, with the tab stops of `option` and the
+    // Indexes `document` (none: one empty line) in one pass over its text, with the tab stops of `option` and the
     // fonts that `fontFor(font number, size)` gives.
     void Build(const CalendarDocument* document, const QTextOption& option,
                const std::function<QFont(std::size_t, double)>& fontFor);

@@ -5,18 +5,38 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace tellurim {
 
 namespace {
 
-// Whether the text is plain ASCII.
+// Whether the text is plain ASCII: no byte with its high bit set, looked for eight bytes at a time.
 bool IsAscii(std::string_view s)
 {
-    unsigned char high = 0;
-    for (const char c : s)
-        high |= static_cast<unsigned char>(c);
-    return high < 0x80;
+    std::uint64_t high = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        std::uint64_t eight;
+        std::memcpy(&eight, s.data() + i, 8);
+        high |= eight;
+    }
+    for (; i < s.size(); ++i)
+        high |= static_cast<unsigned char>(s[i]);
+    return (high & 0x8080808080808080u) == 0;
+}
+
+// The CRs of the text.
+std::size_t CountCrs(std::string_view s)
+{
+    std::size_t crs = 0;
+    const char* const end = s.data() + s.size();
+    for (const char* at = s.data(); at != end; ++at, ++crs) {
+        at = static_cast<const char*>(std::memchr(at, '\r', static_cast<std::size_t>(end - at)));
+        if (!at)
+            break;
+    }
+    return crs;
 }
 
 } // namespace
@@ -81,13 +101,12 @@ void CalendarDocument::StartRun(std::size_t font, float size)
         runs_.push_back(Run{text_.size(), static_cast<std::uint32_t>(font), size});
 }
 
-void CalendarDocument::AppendValid(std::string_view text)
+void CalendarDocument::AppendValid(std::string_view text, bool ascii)
 {
-    if (IsAscii(text))
+    if (ascii)
         text_ += text;
     else
         ForValidUtf8(text, [this](std::string_view valid) { text_ += valid; });
-    lineEnds_ += static_cast<std::size_t>(std::count(text.begin(), text.end(), '\r'));
 }
 
 void CalendarDocument::AppendText(std::string_view text)
@@ -95,19 +114,34 @@ void CalendarDocument::AppendText(std::string_view text)
     if (text.empty())
         return;
     StartRun(currentFont_, currentSize_);
-    AppendValid(text);
+    lineEnds_ += CountCrs(text);
+    AppendValid(text, IsAscii(text));
 }
 
 void CalendarDocument::AppendLine(std::string_view line, const std::vector<Run>& formats)
 {
+    if (formats.empty())
+        return;
+    lineEnds_ += CountCrs(line);
+    const bool ascii = IsAscii(line);
+    const std::size_t lineStart = text_.size();
     for (std::size_t i = 0; i < formats.size(); ++i) {
-        const std::size_t begin = std::min(formats[i].begin, line.size());
+        // The first format holds from the line's start.
+        const std::size_t begin = i == 0 ? 0 : std::min(formats[i].begin, line.size());
         const std::size_t end = i + 1 < formats.size() ? std::min(formats[i + 1].begin, line.size()) : line.size();
         if (begin >= end)
             continue;
-        StartRun(formats[i].font < fonts_.size() ? formats[i].font : currentFont_, formats[i].size);
-        AppendValid(line.substr(begin, end - begin));
+        const std::size_t font = formats[i].font < fonts_.size() ? formats[i].font : currentFont_;
+        if (!ascii) {
+            StartRun(font, formats[i].size);
+            AppendValid(line.substr(begin, end - begin), false);
+        } else if (runs_.empty() || runs_.back().font != font || runs_.back().size != formats[i].size) {
+            // All ASCII: the text goes in as it is, in one piece below.
+            runs_.push_back(Run{lineStart + begin, static_cast<std::uint32_t>(font), formats[i].size});
+        }
     }
+    if (ascii)
+        text_ += line;
 }
 
 void CalendarDocument::KeepWithNext()

@@ -47,8 +47,9 @@ public:
     void ClearText();
     void AppendText(std::string_view text);
     // Appends a line whose stretches have formats of their own, leaving the format in force as it was: formats[i]
-    // holds from byte formats[i].begin of `line` (the first from 0) to where the next begins. What the day lines of a
-    // calendar append, each in one call.
+    // holds from byte formats[i].begin of `line` (in ascending order; the first from byte 0 whatever its begin) to
+    // where the next begins;
+    // without formats nothing is appended. What the day lines of a calendar append, each in one call.
     void AppendLine(std::string_view line, const std::vector<Run>& formats);
     // The paragraph that the next appended text goes into is a heading: a word processor keeps it on one page with
     // the paragraph after it, so that no page ends with it.
@@ -83,7 +84,8 @@ public:
 
 private:
     void StartRun(std::size_t font, float size);
-    void AppendValid(std::string_view text);
+    // Appends the text made valid UTF-8; `ascii` when it is all ASCII, and so valid as it is.
+    void AppendValid(std::string_view text, bool ascii);
 
     std::string text_;
     std::vector<Run> runs_;

@@ -5,10 +5,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace tellurim {
 
 namespace {
+
+// The most bytes of a day number and its tab.
+constexpr std::size_t DigitsRoom = 9;
 
 const std::string MoonPhasesFont = "Moon Phases";
 
@@ -144,7 +148,10 @@ DayLines::DayLines(CalendarDocument& document, const YearPlan& plan, PhaseColumn
 {
     for (int slot = 1; slot <= 8; ++slot) {
         const std::string_view glyph = plan.symbolFont ? PhaseGlyphs[slot].letter : PhaseGlyphs[slot].picture;
-        cells_[static_cast<std::size_t>(slot)] = std::string(glyph) + '\t';
+        Cell& cell = cells_[static_cast<std::size_t>(slot)];
+        cell.length = std::min(glyph.size() + 1, sizeof cell.text);
+        std::copy_n(glyph.data(), cell.length - 1, cell.text);
+        cell.text[cell.length - 1] = '\t';
     }
     // The day lines keep to the format in force but for the moons' symbols; without symbols to switch to, no font is
     // added for them.
@@ -165,34 +172,53 @@ void DayLines::Heading(int month)
     document_.AppendText(headings_.At(month));
 }
 
+char* DayLines::Room(std::size_t bytes)
+{
+    if (line_.size() < lineLength_ + bytes)
+        line_.resize(2 * (lineLength_ + bytes));
+    return line_.data() + lineLength_;
+}
+
 void DayLines::Day(int day, long long dayOfMonth, long long weekPosition)
 {
-    line_.clear();
+    const std::string& weekday = weekdays_.At(weekPosition);
+    lineLength_ = 0;
+    char* at = Room(2 * DigitsRoom + static_cast<std::size_t>(moons_) * sizeof(Cell::text) + weekday.size());
+    auto put = [&at](std::string_view text) { at = std::copy(text.begin(), text.end(), at); };
     if (dayOfTheYear_)
-        line_ += dayOfYear_.Of(day);
-    line_ += dayOfMonth_.Of(dayOfMonth);
+        put(dayOfYear_.Of(day));
+    put(dayOfMonth_.Of(dayOfMonth));
     if (moons_ > 0) {
-        const std::size_t symbols = line_.size();
+        const char* const symbols = at;
         const unsigned char* const slots = phases_.Day(day - 1);
-        for (int moon = 0; moon < moons_; ++moon)
-            line_ += cells_[slots[static_cast<std::size_t>(moon) * phases_.Stride()]];
+        for (int moon = 0; moon < moons_; ++moon) {
+            // The whole block of eight bytes, of which the cell's are kept.
+            const Cell& cell = cells_[slots[static_cast<std::size_t>(moon) * phases_.Stride()]];
+            std::memcpy(at, cell.text, sizeof cell.text);
+            at += cell.length;
+        }
         if (symbolFont_) {
-            formats_[1].begin = symbols;
-            formats_[2].begin = line_.size();
+            formats_[1].begin = static_cast<std::size_t>(symbols - line_.data());
+            formats_[2].begin = static_cast<std::size_t>(at - line_.data());
         }
     }
-    line_ += weekdays_.At(weekPosition);
+    put(weekday);
+    lineLength_ = static_cast<std::size_t>(at - line_.data());
 }
 
 void DayLines::Note(int season)
 {
-    line_ += notes_.At(season);
+    const std::string& note = notes_.At(season);
+    std::copy(note.begin(), note.end(), Room(note.size()));
+    lineLength_ += note.size();
 }
 
 void DayLines::EndLine()
 {
-    line_ += "\r\n";
-    document_.AppendLine(line_, formats_);
+    char* const at = Room(2);
+    at[0] = '\r';
+    at[1] = '\n';
+    document_.AppendLine(std::string_view(line_.data(), lineLength_ + 2), formats_);
 }
 
 void DayLines::BlankLine()

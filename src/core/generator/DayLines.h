@@ -77,13 +77,23 @@ private:
     const int moons_;
     const bool dayOfTheYear_;
     const bool symbolFont_; // the moons' symbols in their own font
-    std::array<std::string, 9> cells_; // a phase symbol and its tab, by phase slot
+    // A phase symbol and its tab, by phase slot, with room to be copied as one block of eight bytes.
+    struct Cell
+    {
+        char text[8] = {};
+        std::size_t length = 0;
+    };
+    // Room at the end of the line for `bytes` more bytes; returns where they go.
+    char* Room(std::size_t bytes);
+
+    std::array<Cell, 9> cells_;
     Digits dayOfYear_;
     Digits dayOfMonth_;
     Names weekdays_;
     Names headings_;
     Names notes_;
-    std::string line_; // the day line being written
+    std::string line_; // the day line being written: its first lineLength_ bytes, then room
+    std::size_t lineLength_ = 0;
     // Its formats: the text's, and with the symbol font, the moons' symbols' and the text's again after them.
     std::vector<Run> formats_;
 };

@@ -9,6 +9,8 @@ namespace tellurim {
 
 namespace {
 
+constexpr double NotMeasured = std::numeric_limits<double>::quiet_NaN();
+
 bool IsNumber(std::string_view text)
 {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -47,50 +49,83 @@ LineLayout::Widths& LineLayout::WidthsOf(const CalendarDocument::Run& format)
     auto& w = widths_.emplace_back(std::make_unique<Widths>());
     w->font = format.font;
     w->size = format.size;
-    w->single.fill(std::numeric_limits<double>::quiet_NaN());
+    w->single.fill(NotMeasured);
     return *w;
 }
 
-double LineLayout::Width(std::string_view text, const CalendarDocument::Run& format)
+double LineLayout::Width(std::string_view text, Widths& w)
 {
-    Widths& w = WidthsOf(format);
-    const std::string& font = document_.Fonts()[format.font];
-    if (IsNumber(text)) {
-        if (!w.digitsMeasured) {
-            const char* const names = "0123456789";
-            for (int i = 0; i < 10; ++i)
-                w.digit[i] = width_(std::string_view(names + i, 1), font, format.size);
-            for (int i = 0; i < 100; ++i) {
-                const char pair[2] = {names[i / 10], names[i % 10]};
-                w.kerning[i] = width_(std::string_view(pair, 2), font, format.size) - w.digit[i / 10] - w.digit[i % 10];
-            }
-            w.digitsMeasured = true;
-        }
-        double width = w.digit[text[0] - '0'];
+    // Most texts between two tabs are one symbol or a number.
+    const auto c = static_cast<unsigned char>(text[0]);
+    const bool digit = c >= '0' && c <= '9';
+    if (digit && w.digitsMeasured && IsNumber(text)) {
+        double width = w.digit[c - '0'];
         for (std::size_t i = 1; i < text.size(); ++i)
             width += w.digit[text[i] - '0'] + w.kerning[(text[i - 1] - '0') * 10 + (text[i] - '0')];
         return width;
     }
-    if (const auto c = static_cast<unsigned char>(text[0]); text.size() == 1 && c < 0x80) {
-        if (std::isnan(w.single[c]))
-            w.single[c] = width_(text, font, format.size);
+    return Measure(text, w);
+}
+
+double LineLayout::Measure(std::string_view text, Widths& w)
+{
+    const std::string& font = document_.Fonts()[w.font];
+    const double size = w.size;
+    const auto c = static_cast<unsigned char>(text[0]);
+    if (IsNumber(text)) {
+        const char* const names = "0123456789";
+        for (int i = 0; i < 10; ++i)
+            w.digit[i] = width_(std::string_view(names + i, 1), font, size);
+        for (int i = 0; i < 100; ++i) {
+            const char pair[2] = {names[i / 10], names[i % 10]};
+            w.kerning[i] = width_(std::string_view(pair, 2), font, size) - w.digit[i / 10] - w.digit[i % 10];
+        }
+        w.digitsMeasured = true;
+        return Width(text, w);
+    }
+    if (text.size() == 1 && c < 0x80) {
+        w.single[c] = width_(text, font, size);
         return w.single[c];
     }
     auto found = w.other.find(text);
     if (found == w.other.end())
-        found = w.other.emplace(text, width_(text, font, format.size)).first;
+        found = w.other.emplace(text, width_(text, font, size)).first;
     return found->second;
 }
 
-// The first stop beyond `at`, looked for from stop `stop` on (a line's stops are met in order), or past the last
-// stop the next multiple of the default tab.
-double LineLayout::NextStop(double at, std::size_t& stop) const
+double LineLayout::LayOut(std::string_view text, Widths& widths, double at, std::size_t& stop, std::size_t& tabs)
 {
-    while (stop < stops_.size() && stops_[stop] <= at)
-        ++stop;
-    if (stop < stops_.size())
-        return stops_[stop];
-    return (std::floor(at / defaultTab_) + 1.0) * defaultTab_;
+    // In locals, since the text's bytes might otherwise be any of this object's, for the compiler.
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const double* const stops = stops_.data();
+    const std::size_t stopCount = stops_.size();
+    const double defaultTab = defaultTab_;
+    std::size_t next = stop;
+    std::size_t tabCount = 0;
+    for (;;) {
+        const char* field = p;
+        while (p < end && *p != '\t')
+            ++p;
+        if (p > field) {
+            // A single symbol from the table, anything else by Width.
+            const auto c = static_cast<unsigned char>(*field);
+            const double single = p - field == 1 && c < 0x80 ? widths.single[c] : NotMeasured;
+            at += !std::isnan(single) ? single
+                                      : Width(std::string_view(field, static_cast<std::size_t>(p - field)), widths);
+        }
+        if (p == end)
+            break;
+        // A tab: on to the first stop beyond, past the last one to the next multiple of the default tab.
+        while (next < stopCount && stops[next] <= at)
+            ++next;
+        at = next < stopCount ? stops[next] : (std::floor(at / defaultTab) + 1.0) * defaultTab;
+        ++tabCount;
+        ++p;
+    }
+    stop = next;
+    tabs += tabCount;
+    return at;
 }
 
 bool LineLayout::Next(LaidOutLine& line, std::size_t fromTabs)
@@ -107,33 +142,35 @@ bool LineLayout::Next(LaidOutLine& line, std::size_t fromTabs)
         if (end == size || (end + 1 < size && bytes[end + 1] == '\n'))
             break;
     }
-    line.begin = next_;
+    const std::size_t begin = next_;
+    line.begin = begin;
     line.end = end;
-    line.tabs = static_cast<std::size_t>(std::count(bytes + line.begin, bytes + end, '\t'));
     line.reach = 0.0;
     done_ = end == size;
     next_ = end + 2;
-    if (line.tabs < fromTabs)
-        return true;
+    std::size_t tabs = 0;
+    if (fromTabs > 0) {
+        for (std::size_t i = begin; i < end; ++i)
+            tabs += bytes[i] == '\t';
+        line.tabs = tabs;
+        if (tabs < fromTabs)
+            return true;
+        tabs = 0;
+    }
 
-    std::size_t stop = 0; // the first stop that may lie beyond the text laid out so far
-    for (std::size_t i = line.begin, field = line.begin;;) {
-        // The run that holds byte i, and where it ends within the line.
+    // Stretch by stretch in one format: the runs that the line's bytes lie in.
+    double at = 0.0;
+    std::size_t stop = 0; // the first stop that may lie beyond `at`
+    for (std::size_t i = begin; i < end;) {
         while (run_ + 1 < runs_.size() && runs_[run_ + 1].begin <= i)
             ++run_;
-        const std::size_t runEnd = std::min(run_ + 1 < runs_.size() ? runs_[run_ + 1].begin : size, end);
-        while (i < runEnd && bytes[i] != '\t')
-            ++i;
-        if (i > field)
-            line.reach += Width(text_.substr(field, i - field), runs_[run_]);
-        if (i == end)
-            return true;
-        if (bytes[i] == '\t') {
-            line.reach = NextStop(line.reach, stop);
-            ++i;
-        }
-        field = i; // after a tab, or where a run begins inside the text
+        const std::size_t stretchEnd = std::min(run_ + 1 < runs_.size() ? runs_[run_ + 1].begin : size, end);
+        at = LayOut(std::string_view(bytes + i, stretchEnd - i), WidthsOf(runs_[run_]), at, stop, tabs);
+        i = stretchEnd;
     }
+    line.reach = at;
+    line.tabs = tabs;
+    return true;
 }
 
 } // namespace tellurim

@@ -46,8 +46,12 @@ public:
 private:
     struct Widths;
     Widths& WidthsOf(const CalendarDocument::Run& format);
-    double Width(std::string_view text, const CalendarDocument::Run& format);
-    double NextStop(double at, std::size_t& stop) const;
+    // The width of a text in the format of `widths`: looked up, or measured when first met (Measure).
+    double Width(std::string_view text, Widths& widths);
+    double Measure(std::string_view text, Widths& widths);
+    // Lays out a text in one format from `at`, its tabs from stop `stop` on; returns where it ends, and leaves `stop`
+    // at the first stop that may lie beyond that and adds its tabs to `tabs`.
+    double LayOut(std::string_view text, Widths& widths, double at, std::size_t& stop, std::size_t& tabs);
 
     const CalendarDocument& document_;
     const std::string_view text_;
