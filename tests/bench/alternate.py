@@ -34,7 +34,7 @@ def one_launch(command, benchmark):
     env = dict(os.environ)
     env.setdefault("QT_QPA_PLATFORM", "offscreen")
     if benchmark:
-        command = command + [f"--benchmark_filter=^{benchmark}$", "--benchmark_format=json"]
+        command = command + [f"--benchmark_filter=^{benchmark}(/|$)", "--benchmark_format=json"]
     start = time.perf_counter()
     done = subprocess.run(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, check=True)
     elapsed = (time.perf_counter() - start) * 1000.0
