@@ -46,10 +46,11 @@ public:
     void SetFontSize(double points);
     void ClearText();
     void AppendText(std::string_view text);
-    // Appends a line whose stretches have formats of their own, leaving the format in force as it was: formats[i]
+    // Appends text (whole lines, say) whose stretches have formats of their own, leaving the format in force as it
+    // was: formats[i]
     // holds from byte formats[i].begin of `line` (in ascending order; the first from byte 0 whatever its begin) to
     // where the next begins;
-    // without formats nothing is appended. What the day lines of a calendar append, each in one call.
+    // without formats nothing is appended. What the day lines of a calendar append, a stretch of lines at a time.
     void AppendLine(std::string_view line, const std::vector<Run>& formats);
     // The paragraph that the next appended text goes into is a heading: a word processor keeps it on one page with
     // the paragraph after it, so that no page ends with it.

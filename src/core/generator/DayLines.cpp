@@ -14,6 +14,9 @@ namespace {
 // The most bytes of a day number and its tab.
 constexpr std::size_t DigitsRoom = 9;
 
+// The bytes of day lines handed to the document at a time.
+constexpr std::size_t FlushAt = 32 * 1024;
+
 const std::string MoonPhasesFont = "Moon Phases";
 
 std::size_t Longest(const std::vector<std::string>& names, std::size_t generated)
@@ -156,33 +159,45 @@ DayLines::DayLines(CalendarDocument& document, const YearPlan& plan, PhaseColumn
     // The day lines keep to the format in force but for the moons' symbols; without symbols to switch to, no font is
     // added for them.
     const std::vector<Run>& runs = document.Runs();
-    const Run text{0, runs.empty() ? static_cast<std::uint32_t>(document.FontNumber("Arial")) : runs.back().font,
-                   runs.empty() ? 18.0f : runs.back().size};
-    formats_.push_back(text);
-    if (symbolFont_) {
-        formats_.push_back(Run{0, static_cast<std::uint32_t>(document.FontNumber(MoonPhasesFont)), text.size});
-        formats_.push_back(text);
-    }
+    textFormat_ = Run{0, runs.empty() ? static_cast<std::uint32_t>(document.FontNumber("Arial")) : runs.back().font,
+                      runs.empty() ? 18.0f : runs.back().size};
+    symbolsFormat_ = textFormat_;
+    if (symbolFont_)
+        symbolsFormat_.font = static_cast<std::uint32_t>(document.FontNumber(MoonPhasesFont));
+    formats_.push_back(textFormat_);
     document_.Reserve(TextEstimate(plan, notes), symbolFont_ ? 2 * static_cast<std::size_t>(plan.daysPerYear) + 8 : 8);
+}
+
+DayLines::~DayLines()
+{
+    Flush();
+}
+
+void DayLines::Flush()
+{
+    if (length_ != 0)
+        document_.AppendLine(std::string_view(lines_.data(), length_), formats_);
+    length_ = 0;
+    formats_.assign(1, textFormat_);
 }
 
 void DayLines::Heading(int month)
 {
+    Flush();
     document_.KeepWithNext();
     document_.AppendText(headings_.At(month));
 }
 
 char* DayLines::Room(std::size_t bytes)
 {
-    if (line_.size() < lineLength_ + bytes)
-        line_.resize(2 * (lineLength_ + bytes));
-    return line_.data() + lineLength_;
+    if (lines_.size() < length_ + bytes)
+        lines_.resize(2 * (length_ + bytes));
+    return lines_.data() + length_;
 }
 
 void DayLines::Day(int day, long long dayOfMonth, long long weekPosition)
 {
     const std::string& weekday = weekdays_.At(weekPosition);
-    lineLength_ = 0;
     char* at = Room(2 * DigitsRoom + static_cast<std::size_t>(moons_) * sizeof(Cell::text) + weekday.size());
     auto put = [&at](std::string_view text) { at = std::copy(text.begin(), text.end(), at); };
     if (dayOfTheYear_)
@@ -198,19 +213,21 @@ void DayLines::Day(int day, long long dayOfMonth, long long weekPosition)
             at += cell.length;
         }
         if (symbolFont_) {
-            formats_[1].begin = static_cast<std::size_t>(symbols - line_.data());
-            formats_[2].begin = static_cast<std::size_t>(at - line_.data());
+            formats_.push_back(symbolsFormat_);
+            formats_.back().begin = static_cast<std::size_t>(symbols - lines_.data());
+            formats_.push_back(textFormat_);
+            formats_.back().begin = static_cast<std::size_t>(at - lines_.data());
         }
     }
     put(weekday);
-    lineLength_ = static_cast<std::size_t>(at - line_.data());
+    length_ = static_cast<std::size_t>(at - lines_.data());
 }
 
 void DayLines::Note(int season)
 {
     const std::string& note = notes_.At(season);
     std::copy(note.begin(), note.end(), Room(note.size()));
-    lineLength_ += note.size();
+    length_ += note.size();
 }
 
 void DayLines::EndLine()
@@ -218,12 +235,15 @@ void DayLines::EndLine()
     char* const at = Room(2);
     at[0] = '\r';
     at[1] = '\n';
-    document_.AppendLine(std::string_view(line_.data(), lineLength_ + 2), formats_);
+    length_ += 2;
+    // The document takes the lines a stretch at a time.
+    if (length_ >= FlushAt)
+        Flush();
 }
 
 void DayLines::BlankLine()
 {
-    document_.AppendText("\r\n");
+    EndLine();
 }
 
 } // namespace tellurim

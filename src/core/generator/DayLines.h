@@ -16,12 +16,17 @@ namespace tellurim {
 // Writes a calendar's month headings and day lines at the end of its document, in the document's current format
 // (the moons' symbols in "Moon Phases" when the year asks for that font). Each name is made valid UTF-8 once
 // and then copied, the day numbers count up as digits, the moons' symbols come from PhaseColumns, and a whole day
-// line goes to the document in one call with its formats (CalendarDocument::AppendLine).
+// line goes into a buffer with its formats, handed to the document a stretch of lines at a time
+// (CalendarDocument::AppendLine).
 class DayLines
 {
 public:
     // For the year of `plan` with `notes` season notes, its phases laid out in `phases`.
     DayLines(CalendarDocument& document, const YearPlan& plan, PhaseColumns& phases, std::size_t notes);
+    // Hands what is left to the document.
+    ~DayLines();
+    DayLines(const DayLines&) = delete;
+    DayLines& operator=(const DayLines&) = delete;
 
     // The month's name on a line of its own, kept on one page with the line after it.
     void Heading(int month);
@@ -30,10 +35,12 @@ public:
     void Day(int day, long long dayOfMonth, long long weekPosition);
     // A tab and "First Day Of " the season's name.
     void Note(int season);
-    // The end of the day's line, which goes to the document.
+    // The end of the day's line.
     void EndLine();
     // An empty line.
     void BlankLine();
+    // Hands the lines written so far to the document (a heading does too, and the end).
+    void Flush();
 
 private:
     // The names of one list by position (from 1), with text before and after each, each made valid UTF-8 when first
@@ -92,10 +99,12 @@ private:
     Names weekdays_;
     Names headings_;
     Names notes_;
-    std::string line_; // the day line being written: its first lineLength_ bytes, then room
-    std::size_t lineLength_ = 0;
-    // Its formats: the text's, and with the symbol font, the moons' symbols' and the text's again after them.
+    std::string lines_; // the day lines not yet handed to the document: their first length_ bytes, then room
+    std::size_t length_ = 0;
+    // Their formats: the text's, and with the symbol font on each line the moons' symbols' and the text's after them.
     std::vector<Run> formats_;
+    Run textFormat_;
+    Run symbolsFormat_;
 };
 
 } // namespace tellurim

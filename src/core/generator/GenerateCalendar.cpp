@@ -128,6 +128,7 @@ std::optional<std::string> GenerateCalendar(CalendarDocument& document, const Ca
             lines.Heading(month);
         }
     }
+    lines.Flush();
     phases.StoreIn(state);
     return std::nullopt;
 }
