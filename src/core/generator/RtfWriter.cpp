@@ -81,48 +81,51 @@ struct BodyWords
     std::string plain; // the properties of every paragraph
 };
 
-// The body's bytes counted, so that the body is then written once into a string of its final size.
-class Counter
-{
-public:
-    void Put(std::string_view words) { size += words.size(); }
-    void Put(const Spelling& spelling) { size += spelling.length; }
-    std::size_t size = 0;
-};
-
-// The body's bytes written at `at`, where there is room for all of them and eight bytes more (a byte's spelling is
-// copied in one move of eight bytes).
+// The body's bytes written at the end of the RTF string, which grows ahead of them: made long enough for what a text
+// can become at most (five bytes a byte) and the eight bytes of a whole-block copy, and cut to what was written at the
+// end.
 class Writer
 {
 public:
-    Writer(char* begin, const char* end)
-        : at(begin)
-        , end_(end)
+    explicit Writer(std::string& out)
+        : out_(out)
+        , size_(out.size())
     { }
+    // Room for `bytes` more bytes; returns where they go.
+    char* Room(std::size_t bytes)
+    {
+        // Grown within the room reserved while it lasts, then as the string grows.
+        const std::size_t needed = size_ + bytes + sizeof(Spelling::bytes);
+        if (out_.size() < needed)
+            out_.resize(std::max(needed, std::min(out_.capacity(), 2 * out_.size())));
+        return out_.data() + size_;
+    }
+    // Takes what was written up to `end`, within the room last made.
+    void Commit(const char* end)
+    {
+        ExpectRoom(out_.data(), static_cast<std::size_t>(end - out_.data()), out_.data() + out_.size());
+        size_ = static_cast<std::size_t>(end - out_.data());
+    }
     void Put(std::string_view words)
     {
-        ExpectRoom(at, words.size(), end_);
+        char* const at = Room(words.size());
         std::memcpy(at, words.data(), words.size());
-        at += words.size();
+        Commit(at + words.size());
     }
-    void Put(const Spelling& spelling)
-    {
-        ExpectRoom(at, sizeof spelling.bytes, end_);
-        std::memcpy(at, spelling.bytes, sizeof spelling.bytes);
-        at += spelling.length;
-    }
-    char* at;
+    // Cuts the string to what was written.
+    void Finish() { out_.resize(size_); }
 
 private:
-    const char* end_;
+    std::string& out_;
+    std::size_t size_; // of what was written
 };
 
 // Writes the body into `out` run by run, keeping what the RTF written so far has in force: the format, and whether
 // \keepn is on.
-template <typename Out> class BodyWriter
+class BodyWriter
 {
 public:
-    BodyWriter(const CalendarDocument& document, const BodyWords& words, Out& out)
+    BodyWriter(const CalendarDocument& document, const BodyWords& words, Writer& out)
         : text_(document.Text())
         , runs_(document.Runs())
         , kept_(document.KeptWithNext())
@@ -164,17 +167,28 @@ private:
     // Spells the text up to `stop`; a CR LF is one paragraph end, its LF taken too when it lies at `stop`.
     void Spell(std::size_t stop)
     {
-        while (pos_ < stop) {
-            const Spelling& spelling = SpelledBytes[static_cast<unsigned char>(text_[pos_])];
+        if (pos_ >= stop)
+            return;
+        // In locals: the bytes written might otherwise be this writer's, for the compiler. At most five bytes a byte.
+        const unsigned char* const text = reinterpret_cast<const unsigned char*>(text_.data());
+        std::size_t pos = pos_;
+        char* o = out_.Room(5 * (stop - pos));
+        while (pos < stop) {
+            const Spelling& spelling = SpelledBytes[text[pos]];
             if (spelling.length != 0) {
-                out_.Put(spelling);
-                ++pos_;
+                // The whole block of eight bytes, of which the spelling's are kept.
+                std::memcpy(o, spelling.bytes, sizeof spelling.bytes);
+                o += spelling.length;
+                ++pos;
             } else {
-                const Escape escape = SpellAlone(text_, pos_);
-                out_.Put(std::string_view(escape.bytes, escape.length));
-                pos_ = escape.next;
+                const Escape escape = SpellAlone(text_, pos);
+                std::memcpy(o, escape.bytes, escape.length);
+                o += escape.length;
+                pos = escape.next;
             }
         }
+        out_.Commit(o);
+        pos_ = pos;
     }
 
     // At `cut_`: \keepn where a kept paragraph begins, the plain paragraph properties where the last of them ends.
@@ -201,7 +215,7 @@ private:
     const std::vector<CalendarDocument::Run>& runs_;
     const std::vector<std::size_t>& kept_;
     const BodyWords& words_;
-    Out& out_;
+    Writer& out_;
     std::size_t writtenFont_ = SIZE_MAX; // none yet
     float writtenSize_ = -1.0f;
     // The next byte to spell: a paragraph end's LF goes with its CR, which may lie in the run before.
@@ -217,17 +231,12 @@ private:
 std::string ToRtf(const CalendarDocument& document, const PageSetup* page)
 {
     std::string rtf = RtfHeader(document, page);
+    // Room ahead for a body of about what a calendar's text becomes, so that the string seldom grows.
+    rtf.reserve(rtf.size() + document.Text().size() * 5 / 2 + 64);
+    Writer writer(rtf);
     const BodyWords words(document);
-    Counter counter;
-    BodyWriter<Counter>(document, words, counter).Write();
-    // The body in its final place: the string made as long as the RTF will be, with room for the last whole-block
-    // copy and the closing brace.
-    const std::size_t head = rtf.size();
-    rtf.resize(head + counter.size + sizeof(Spelling::bytes));
-    Writer writer(rtf.data() + head, rtf.data() + rtf.size());
-    BodyWriter<Writer>(document, words, writer).Write();
-    ExpectThat(writer.at == rtf.data() + head + counter.size, "the body is as long as it was counted");
-    rtf.resize(head + counter.size);
+    BodyWriter(document, words, writer).Write();
+    writer.Finish();
     rtf += '}';
     return rtf;
 }
