@@ -2,6 +2,7 @@
 
 #include "core/generator/HtmlWriter.h"
 #include "core/generator/PlainTextWriter.h"
+#include "core/generator/RtfWriter.h"
 #include "gui/PrintPage.h"
 
 #include <QFileInfo>
@@ -48,7 +49,8 @@ QString CalendarFile::WithSuffix(const QString& path, Type type)
 
 std::string CalendarFile::RtfWithPageSetup(const CalendarDocument& document)
 {
-    return document.ToRtf(PrintPage::For(document));
+    const PageSetup page = PrintPage::For(document);
+    return ToRtf(document, &page);
 }
 
 bool CalendarFile::Write(const QString& path, Type type, const CalendarDocument& document,

@@ -115,7 +115,7 @@ private:
     QCheckBox* ckb_moon_phases = nullptr; // "Use Moon Phases Font"
     QPushButton* cbGenerate = nullptr;
     QPushButton* CompleteDaysPerMonth = nullptr; // hidden; completes the month lengths as leaving the field does
-    std::array<QLabel*, 13> Label1{};
+    std::array<QLabel*, 13> Label1{}; // the captions of the fields
     HintLine* hint_ = nullptr;
     QPointer<frmText> nameDialog_;
 

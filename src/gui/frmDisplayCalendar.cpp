@@ -3,6 +3,7 @@
 #include "core/generator/GenerateCalendar.h"
 #include "gui/CalendarFile.h"
 #include "gui/CalendarPrinter.h"
+#include "core/generator/RtfWriter.h"
 #include "gui/CalendarView.h"
 #include "gui/PrintPage.h"
 #include "gui/RtfMimeData.h"
@@ -119,7 +120,8 @@ void frmDisplayCalendar::ToClipboardClick()
     clipboard->clear();
     // Written when a program pastes; the clipboard shares the document, which may outlive this window.
     auto* copied = new RtfMimeData([document = std::shared_ptr<const CalendarDocument>(document_)] {
-        return document->ToRtf(PrintPage::For(*document));
+        const PageSetup page = PrintPage::For(*document);
+        return ToRtf(*document, &page);
     });
     // The paste that found no memory has its answer already; the window says why it was empty.
     const auto sayNotWritten = [this] {

@@ -35,7 +35,7 @@ private:
     void SelectName();
 
     Module1& state_;
-    QLineEdit* DrawText = nullptr; // the name
+    QLineEdit* DrawText = nullptr; // the name being retyped
     QPushButton* OK = nullptr;
     QPushButton* Cancel = nullptr;
     bool closedByCloseBox_ = false;

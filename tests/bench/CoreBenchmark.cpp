@@ -1,5 +1,6 @@
-// The largest year through generation and its RTF form. Run by hand, not by CI. Freed memory is kept for the
-// next iteration as the program keeps it for the next calendar; FreshMemory shows a first calendar instead.
+// The largest year through generation and its RTF form. Run by hand, not by CI. A benchmark named ...FirstInProcess
+// times one go in a fresh process: run it alone, once per launch (tests/bench/alternate.py). Freed memory is kept for
+// the next iteration as the program keeps it for the next calendar; FreshMemory shows a first calendar instead.
 #include "app/KeepFreedMemory.h"
 #include "core/generator/GenerateCalendar.h"
 #include "core/generator/PageSetup.h"
@@ -50,7 +51,7 @@ void GenerateAndRtf(benchmark::State& bench)
     for (auto _ : bench) {
         CalendarDocument document;
         GenerateCalendar(document, y.definition, y.state, nullptr);
-        std::string rtf = document.ToRtf();
+        std::string rtf = ToRtf(document);
         bytes = rtf.size();
         benchmark::DoNotOptimize(rtf.data());
     }
@@ -73,7 +74,7 @@ void FirstCalendar(benchmark::State& bench, bool withRtf)
         CalendarDocument document;
         GenerateCalendar(document, y.definition, y.state, nullptr);
         if (withRtf) {
-            std::string rtf = document.ToRtf();
+            std::string rtf = ToRtf(document);
             benchmark::DoNotOptimize(rtf.data());
         }
         benchmark::DoNotOptimize(document.Text().data());
@@ -86,6 +87,12 @@ void GenerateAndRtfFreshMemory(benchmark::State& bench)
 }
 
 void GenerateFreshMemory(benchmark::State& bench)
+{
+    FirstCalendar(bench, false);
+}
+
+// A process's first calendar: generation alone in a fresh process. Run it alone, once per launch.
+void GenerateFirstInProcess(benchmark::State& bench)
 {
     FirstCalendar(bench, false);
 }
@@ -103,29 +110,11 @@ void GenerateOnly(benchmark::State& bench)
 void RtfOnly(benchmark::State& bench)
 {
     Largest y = LargestYear(32766, 10);
-    CalendarDocument generated;
-    GenerateCalendar(generated, y.definition, y.state, nullptr);
-    for (auto _ : bench) {
-        // A copy, so that the RTF is written afresh: a document keeps it once asked.
-        bench.PauseTiming();
-        const CalendarDocument document = generated;
-        bench.ResumeTiming();
-        std::string rtf = document.ToRtf();
-        benchmark::DoNotOptimize(rtf.data());
-    }
-}
-
-// The RTF body alone, in one part (on one thread, as a machine without a second processor free writes it) or in two.
-void RtfBody(benchmark::State& bench)
-{
-    const bool inTwo = bench.range(0) == 2;
-    Largest y = LargestYear(32766, 10);
     CalendarDocument document;
     GenerateCalendar(document, y.definition, y.state, nullptr);
-    RtfBodyParts body;
     for (auto _ : bench) {
-        WriteRtfBodyInTwo(document, body, inTwo ? document.Text().size() / 2 : SIZE_MAX);
-        benchmark::DoNotOptimize(body.rest.Data());
+        std::string rtf = ToRtf(document);
+        benchmark::DoNotOptimize(rtf.data());
     }
 }
 
@@ -157,9 +146,9 @@ BENCHMARK(GenerateAndRtf)
     ->Complexity(benchmark::oN);
 BENCHMARK(GenerateAndRtfFreshMemory)->Unit(benchmark::kMillisecond);
 BENCHMARK(GenerateFreshMemory)->Unit(benchmark::kMillisecond);
+BENCHMARK(GenerateFirstInProcess)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(GenerateOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(RtfOnly)->Unit(benchmark::kMillisecond);
-BENCHMARK(RtfBody)->Unit(benchmark::kMillisecond)->ArgName("parts")->Arg(1)->Arg(2);
 BENCHMARK(PageSetupOnly)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

@@ -1,4 +1,6 @@
-// The windows with the largest year, offscreen. Run by hand, not by CI.
+// The windows with the largest year, offscreen, on the paths a user waits for: (a) from the last moon dialog's Return
+// to the calendar painted, (b) from Copy To Clipboard to the RTF a program pastes (page set-up and RTF). Run by hand,
+// not by CI. A benchmark named ...FirstInProcess times one go in a fresh process: run it alone, once per launch.
 #include "app/KeepFreedMemory.h"
 #include "core/generator/GenerateCalendar.h"
 #include "gui/CalendarFile.h"
@@ -10,8 +12,11 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -61,8 +66,8 @@ double PeakResidentMegabytes()
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-// From the return of the last moon prompt to the calendar window shown and painted.
-void LastPromptToCalendarShown(benchmark::State& bench)
+// Path (a): from the return of the last moon prompt to the calendar window shown and painted.
+void CalendarWindowAfterLastPrompt(benchmark::State& bench)
 {
     Largest y = LargestYear();
     for (auto _ : bench) {
@@ -80,6 +85,47 @@ void LastPromptToCalendarShown(benchmark::State& bench)
         QApplication::processEvents();
     }
     bench.counters["peak_rss_MB"] = PeakResidentMegabytes();
+}
+
+void LastPromptToCalendarShown(benchmark::State& bench)
+{
+    CalendarWindowAfterLastPrompt(bench);
+}
+
+// Path (a) as a process's first calendar meets it: fonts, memory and caches all fresh.
+void LastPromptToCalendarShownFirstInProcess(benchmark::State& bench)
+{
+    CalendarWindowAfterLastPrompt(bench);
+}
+
+// Path (b): Copy To Clipboard, then a program asks for the RTF: the page set-up and the RTF written, as the
+// clipboard hands them over.
+void WholePaste(benchmark::State& bench)
+{
+    Largest y = LargestYear();
+    frmDisplayCalendar window(y.state, y.definition, nullptr, [](int) {});
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        bench.SkipWithError("the calendar window was not shown");
+    auto* button = window.findChild<QPushButton*>(QStringLiteral("ToClipboard"));
+    for (auto _ : bench) {
+        button->click();
+        const QByteArray rtf = QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("text/rtf"));
+        if (rtf.isEmpty())
+            bench.SkipWithError("the clipboard gave no RTF");
+        benchmark::DoNotOptimize(rtf.data());
+    }
+}
+
+void WholePasteOfLargestYear(benchmark::State& bench)
+{
+    WholePaste(bench);
+}
+
+// Path (b) as the first paste of a process, after its calendar window was painted.
+void WholePasteOfLargestYearFirstInProcess(benchmark::State& bench)
+{
+    WholePaste(bench);
 }
 
 // The view's own part of that: indexing and measuring the lines of the largest year, then painting the
@@ -182,6 +228,9 @@ void SetupWindowAppears(benchmark::State& bench)
 } // namespace
 
 BENCHMARK(LastPromptToCalendarShown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(LastPromptToCalendarShownFirstInProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(WholePasteOfLargestYear)->Unit(benchmark::kMillisecond);
+BENCHMARK(WholePasteOfLargestYearFirstInProcess)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(ViewShowsLargestYear)->Unit(benchmark::kMillisecond);
 BENCHMARK(ScreenReaderFirstReadsLargestYear)->Unit(benchmark::kMillisecond);
 BENCHMARK(CopyToClipboard)->Unit(benchmark::kMillisecond);

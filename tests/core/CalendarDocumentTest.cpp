@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <set>
 
 using namespace tellurim;
 using tellurim::test::ReadRtf;
@@ -74,7 +73,7 @@ std::vector<bool> KeepsOf(const CalendarDocument& document)
 
 void ExpectReadsBackExactly(const CalendarDocument& document)
 {
-    const std::string rtf = document.ToRtf();
+    const std::string rtf = ToRtf(document);
     for (unsigned char c : rtf)
         ASSERT_LT(c, 0x80) << "the RTF must be plain ASCII";
     test::RtfReadBack back = ReadRtf(rtf);
@@ -153,7 +152,7 @@ TEST(CalendarDocument, RtfCarriesTabStopsFontsAndSizeOnEveryParagraph)
     document.SetFontName("Arial");
     document.AppendText("Monday\r\n");
 
-    const std::string rtf = document.ToRtf();
+    const std::string rtf = ToRtf(document);
     EXPECT_EQ(rtf.rfind("{\\rtf1", 0), 0u);
     EXPECT_NE(rtf.find("\\fcharset0 Moon Phases;"), std::string::npos) << "a plain character set keeps the letters";
     EXPECT_NE(rtf.find("\\fs36"), std::string::npos);
@@ -196,7 +195,7 @@ TEST(CalendarDocument, ParagraphMarksTakeTheFontOfTheirLineEnd)
             document.AppendText(piece);
             moon = !moon;
         }
-        test::RtfReadBack back = ReadRtf(document.ToRtf());
+        test::RtfReadBack back = ReadRtf(ToRtf(document));
         std::vector<std::string> marks;
         for (const auto& mark : back.paragraphMarks)
             marks.push_back(mark.font);
@@ -217,7 +216,7 @@ TEST(CalendarDocument, FontSwitchedOnlyWhereTheFormatChanges)
     document.AppendText("Q\t");
     document.SetFontName("Arial");
     document.AppendText("Tuesday\r\n");
-    const std::string rtf = document.ToRtf();
+    const std::string rtf = ToRtf(document);
     const std::string body = rtf.substr(rtf.find("\\pard"));
     EXPECT_EQ(Count(body, "\\f1"), 2u);
     EXPECT_EQ(Count(body, "\\f0"), 3u) << "before the first text, then once after each moon";
@@ -236,7 +235,7 @@ TEST(CalendarDocument, PageSetUpInTheHeader)
     page.marginLeft = page.marginRight = 1008;
     page.marginTop = page.marginBottom = 720;
     page.landscape = true;
-    test::RtfReadBack back = ReadRtf(document.ToRtf(page));
+    test::RtfReadBack back = ReadRtf(ToRtf(document, &page));
     ASSERT_TRUE(back.wellFormed) << back.error;
     EXPECT_EQ(back.page,
               (std::vector<std::pair<std::string, long>>{{"paperw", 15840},
@@ -247,9 +246,9 @@ TEST(CalendarDocument, PageSetUpInTheHeader)
                                                          {"margb", 720},
                                                          {"landscape", 0}}));
     EXPECT_EQ(back.text, document.Text());
-    EXPECT_TRUE(ReadRtf(document.ToRtf()).page.empty()) << "no page set-up unless one is given";
+    EXPECT_TRUE(ReadRtf(ToRtf(document)).page.empty()) << "no page set-up unless one is given";
     page.landscape = false;
-    EXPECT_EQ(ReadRtf(document.ToRtf(page)).page.size(), 6u);
+    EXPECT_EQ(ReadRtf(ToRtf(document, &page)).page.size(), 6u);
 }
 
 TEST(RtfReader, ParagraphPropertiesCarryOverUntilPardAndWithinGroups)
@@ -310,7 +309,7 @@ TEST(CalendarDocument, RtfLongerThanExpectedStillComplete)
     document.SetFontName(longName);
     document.AppendText(longName);
     ExpectReadsBackExactly(document);
-    EXPECT_EQ(ReadRtf(document.ToRtf()).fonts.back(), longName);
+    EXPECT_EQ(ReadRtf(ToRtf(document)).fonts.back(), longName);
 }
 
 TEST(CalendarDocument, InvalidUtf8BecomesReplacementCharacters)
@@ -333,7 +332,7 @@ TEST(CalendarDocument, ParagraphEndSplitAcrossFormatsStaysOneParagraphEnd)
     document.SetFontName("Moon Phases");
     document.AppendText("\nb");
     EXPECT_EQ(document.Text(), "a\r\nb");
-    test::RtfReadBack back = ReadRtf(document.ToRtf());
+    test::RtfReadBack back = ReadRtf(ToRtf(document));
     EXPECT_EQ(back.text, "a\r\nb");
     EXPECT_EQ(back.paragraphTabs.size(), 2u);
 }
@@ -342,7 +341,7 @@ TEST(CalendarDocument, SurrogatePairsForCharactersBeyondTheBasicPlane)
 {
     CalendarDocument document;
     document.AppendText("\xF0\x9F\x8C\x95"); // U+1F315
-    EXPECT_NE(document.ToRtf().find("\\u-10180?\\u-8427?"), std::string::npos);
+    EXPECT_NE(ToRtf(document).find("\\u-10180?\\u-8427?"), std::string::npos);
 }
 
 TEST(CalendarDocument, TabStopsInTwips)
@@ -389,39 +388,71 @@ TEST(CalendarDocument, TextInPiecesAndFontsReadsBackExactly)
     }
 }
 
-TEST(CalendarDocument, RtfWrittenWhenAskedIsKeptUntilTheTextChanges)
+TEST(CalendarDocument, IsAValueWhoseRtfFollowsItsText)
 {
     CalendarDocument document;
     document.AppendText("one\r\n");
-    const std::string first = document.ToRtf();
-    EXPECT_EQ(document.ToRtf(), first);
+    const std::string first = ToRtf(document);
+    EXPECT_EQ(ToRtf(document), first);
     document.AppendText("two");
-    const std::string second = document.ToRtf();
+    const std::string second = ToRtf(document);
     EXPECT_NE(second.find("one\\par\ntwo}"), std::string::npos) << second;
 
-    // Copies and moves carry the text, not a stale RTF form.
+    // Copies and moves carry the text; a change to one leaves the other as it was.
     CalendarDocument copy = document;
     copy.AppendText("three");
-    EXPECT_EQ(document.ToRtf(), second);
-    EXPECT_NE(copy.ToRtf().find("twothree}"), std::string::npos);
+    EXPECT_EQ(ToRtf(document), second);
+    EXPECT_NE(ToRtf(copy).find("twothree}"), std::string::npos);
     CalendarDocument moved = std::move(copy);
-    EXPECT_NE(moved.ToRtf().find("twothree}"), std::string::npos);
+    EXPECT_NE(ToRtf(moved).find("twothree}"), std::string::npos);
     document.ClearText();
-    EXPECT_EQ(document.ToRtf().find("one"), std::string::npos);
+    EXPECT_EQ(ToRtf(document).find("one"), std::string::npos);
 }
 
-TEST(ByteBuffer, MovedFromIsEmptyAndTakesBytesAgain)
+TEST(CalendarDocument, ALineWithItsFormatsIsTheSameAsItsStretchesAppendedOneByOne)
 {
-    ByteBuffer buffer;
-    buffer.Append("calendar");
-    ByteBuffer moved = std::move(buffer);
-    EXPECT_EQ(moved.View(), "calendar");
-    EXPECT_EQ(buffer.Size(), 0u); // NOLINT(bugprone-use-after-move): what is left is what this checks
-    buffer.Append("year");
-    EXPECT_EQ(buffer.View(), "year");
-    buffer = std::move(moved);
-    EXPECT_EQ(buffer.View(), "calendar");
-    EXPECT_EQ(moved.Size(), 0u); // NOLINT(bugprone-use-after-move)
+    // What the day lines append: stretches in fonts of their own, empty ones among them, text that is not UTF-8, a
+    // paragraph end split over two formats, and a format like the last one before the line, which starts no run.
+    struct Stretch
+    {
+        std::string text;
+        std::size_t font;
+        float size;
+    };
+    const std::vector<std::vector<Stretch>> lines = {
+        {{"1\t", 0, 18}, {"C\tG\t", 1, 18}, {"Monday\r\n", 0, 18}},
+        {{"", 0, 18}, {"2\t", 0, 18}, {"", 1, 18}, {"\xC3\xA9\xFF\t", 1, 12}, {"Tue\r", 0, 12}, {"\n", 1, 12}},
+        {{"3\r\n", 0, 12}},
+    };
+    CalendarDocument byLine;
+    CalendarDocument byStretch;
+    for (CalendarDocument* document : {&byLine, &byStretch}) {
+        document->FontNumber("Moon Phases");
+        document->SetFontSize(12);
+        document->AppendText("Key\r\n");
+    }
+    for (const auto& line : lines) {
+        std::string text;
+        std::vector<CalendarDocument::Run> formats;
+        for (const Stretch& stretch : line) {
+            formats.push_back({text.size(), static_cast<std::uint32_t>(stretch.font), stretch.size});
+            text += stretch.text;
+            byStretch.SetFont(stretch.font);
+            byStretch.SetFontSize(stretch.size);
+            byStretch.AppendText(stretch.text);
+        }
+        byLine.AppendLine(text, formats);
+    }
+    EXPECT_EQ(byLine.Text(), byStretch.Text());
+    EXPECT_EQ(byLine.LineEnds(), byStretch.LineEnds());
+    ASSERT_EQ(byLine.Runs().size(), byStretch.Runs().size());
+    for (std::size_t i = 0; i < byLine.Runs().size(); ++i) {
+        EXPECT_EQ(byLine.Runs()[i].begin, byStretch.Runs()[i].begin) << "run " << i;
+        EXPECT_EQ(byLine.Runs()[i].font, byStretch.Runs()[i].font) << "run " << i;
+        EXPECT_EQ(byLine.Runs()[i].size, byStretch.Runs()[i].size) << "run " << i;
+    }
+    EXPECT_EQ(ToRtf(byLine), ToRtf(byStretch));
+    ExpectReadsBackExactly(byLine);
 }
 
 TEST(BoundsCheck, AWritePastItsRoomStopsTheSanitizerBuild)
@@ -487,7 +518,7 @@ TEST(CalendarDocument, AnExcerptIsTheStretchAsADocumentOfItsOwn)
     expected.AppendText("Mon");
     EXPECT_EQ(part.Text(), "\t@\tMon");
     EXPECT_EQ(part.TabStops(), document.TabStops());
-    EXPECT_EQ(part.ToRtf(), expected.ToRtf());
+    EXPECT_EQ(ToRtf(part), ToRtf(expected));
     ExpectReadsBackExactly(document.Excerpt(4, 14)); // "Monday\r\n2\t" with a paragraph end inside
     EXPECT_EQ(document.Excerpt(5, 5).Text(), "");
 }
@@ -511,7 +542,7 @@ TEST(CalendarDocument, ParagraphsKeptWithTheNextCarryKeepnAndTheirTabStops)
     document.AppendText("February");
     EXPECT_EQ(document.KeptWithNext(), (std::vector<std::size_t>{0, 6, 18, 37}));
     ExpectReadsBackExactly(document);
-    const std::string rtf = document.ToRtf();
+    const std::string rtf = ToRtf(document);
     EXPECT_EQ(Count(rtf, "\\keepn"), 3u) << "once for each stretch of kept paragraphs";
     EXPECT_EQ(Count(rtf, "\\pard"), 3u) << "the header's, and after each stretch that another paragraph follows";
 
@@ -522,13 +553,13 @@ TEST(CalendarDocument, ParagraphsKeptWithTheNextCarryKeepnAndTheirTabStops)
 
     document.ClearText();
     EXPECT_TRUE(document.KeptWithNext().empty());
-    EXPECT_EQ(document.ToRtf().find("\\keepn"), std::string::npos);
+    EXPECT_EQ(ToRtf(document).find("\\keepn"), std::string::npos);
 }
 
-TEST(RtfWriter, ABodyWrittenInTwoPartsIsTheBodyWrittenInOne)
+TEST(RtfWriter, WritesWhatThePlainWriterWrites)
 {
     // Kept paragraphs, a paragraph end split over two fonts and over two pieces, a lone CR, size changes, escapes and
-    // characters beyond ASCII: whatever byte the second part is asked to start from.
+    // characters beyond ASCII.
     CalendarDocument document;
     document.SetTabStops({0.6, 1.2});
     document.SetHangingIndent(0.6);
@@ -561,16 +592,5 @@ TEST(RtfWriter, ABodyWrittenInTwoPartsIsTheBodyWrittenInOne)
     document.SetFontName("Arial");
     document.AppendText("Tuesday");
 
-    RtfBodyParts whole;
-    ASSERT_EQ(WriteRtfBodyInTwo(document, whole, SIZE_MAX), document.Text().size());
-    EXPECT_EQ(whole.Joined(), test::ReferenceRtfBody(document));
-    std::set<std::size_t> splits;
-    for (std::size_t from = 0; from <= document.Text().size() + 1; ++from) {
-        SCOPED_TRACE(from);
-        RtfBodyParts inTwo;
-        splits.insert(WriteRtfBodyInTwo(document, inTwo, from));
-        EXPECT_EQ(inTwo.Joined(), whole.Joined());
-    }
-    EXPECT_GE(splits.size(), 12u) << "the second part started at run starts and at paragraph starts within runs";
-    EXPECT_EQ(document.ToRtf(), WriteRtf(document, whole));
+    EXPECT_EQ(ToRtf(document), RtfHeader(document) + test::ReferenceRtfBody(document) + "}");
 }

@@ -206,7 +206,7 @@ TEST(GenerateCalendar, HeadingsAndOnlyHeadingsKeepWithTheNextLine)
         CalendarDefinition definition;
         c.change(definition);
         const Generated g = Generate(definition);
-        const test::RtfReadBack back = test::ReadRtf(g.document.ToRtf());
+        const test::RtfReadBack back = test::ReadRtf(ToRtf(g.document));
         ASSERT_TRUE(back.wellFormed) << c.what << ": " << back.error;
         ASSERT_EQ(back.text, g.document.Text()) << c.what;
         ASSERT_EQ(back.paragraphKeepsWithNext.size(), g.lines.size()) << c.what;
@@ -246,7 +246,7 @@ TEST_P(SeasonStartsTest, EqualSeasonsFromTheFirstStart)
     definition.EnterNumbers[SeasonCountField] = c.seasons;
     definition.SeasonMonth = c.month;
     definition.SeasonDay = c.day;
-    std::vector<long long> starts = SeasonStarts(definition, DefaultState(), std::stoi(c.daysPerYear));
+    std::vector<long long> starts = SeasonStarts(PlanOf(definition), DefaultState());
     if (!starts.empty())
         starts.erase(starts.begin());
     EXPECT_EQ(starts, c.starts);
@@ -422,7 +422,7 @@ TEST(GenerateCalendar, LargestYearStaysInRange)
 
 TEST(GenerateCalendar, TheLargestYearIsThePlainReferenceWritersToo)
 {
-    // A body this large is written in two parts at once.
+    // The largest year in both phase forms, text, runs and RTF.
     for (bool symbols : {true, false}) {
         SCOPED_TRACE(symbols ? "symbols" : "pictures");
         CalendarDefinition definition;
@@ -442,9 +442,6 @@ TEST(GenerateCalendar, TheLargestYearIsThePlainReferenceWritersToo)
         CalendarDocument document;
         ASSERT_FALSE(GenerateCalendar(document, definition, state, prompt));
         EXPECT_EQ(test::DifferenceFromReference(document, definition, state), "");
-        RtfBodyParts body;
-        EXPECT_LT(WriteRtfBodyInTwo(document, body, document.Text().size() / 2), document.Text().size())
-            << "the second part starts near the middle";
     }
 }
 

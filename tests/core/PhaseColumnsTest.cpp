@@ -38,32 +38,3 @@ TEST(PhaseColumns, EachMoonStepsAsDailyStepMovesIt)
             EXPECT_EQ(stored.Moons[moon].PhaseDay, stepped.Moons[moon].PhaseDay) << "cycle " << cycles[moon - 1];
     }
 }
-
-TEST(SymbolRows, EachDaysRowHoldsEveryMoonsCellInOrder)
-{
-    // Odd and even numbers of moons (the rows are laid out two moons at a time), years across several stretches of
-    // rows, and days asked for in order, then again from the start.
-    std::array<SymbolRows::Cell, 9> cells{};
-    for (std::size_t slot = 1; slot <= 8; ++slot)
-        cells[slot] = {PhaseGlyphs[slot].letter[0], '\t'};
-    for (int moons : {1, 2, 3, 9, 10}) {
-        for (int days : {1, 255, 256, 257, 1000, PhaseColumns::WindowDays + 300}) {
-            SCOPED_TRACE("moons: " + std::to_string(moons) + ", days: " + std::to_string(days));
-            Module1 state;
-            for (int moon = 1; moon <= moons; ++moon) {
-                state.Moons[moon].DaysBetweenFull = static_cast<std::int16_t>(5 + 7 * moon);
-                state.Moons[moon].PhaseDay = static_cast<std::int16_t>(3 * moon - 8);
-            }
-            PhaseColumns columns(state, moons, days);
-            SymbolRows rows(columns, cells);
-            for (int pass = 0; pass < 2; ++pass) {
-                for (int day = 0; day < days; ++day) {
-                    std::string expected;
-                    for (int moon = 0; moon < moons; ++moon)
-                        expected += std::string(cells[static_cast<std::size_t>(columns.Slot(moon, day))].data(), 2);
-                    ASSERT_EQ(std::string(rows.Row(day), expected.size()), expected) << "day " << day;
-                }
-            }
-        }
-    }
-}

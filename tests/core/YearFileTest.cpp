@@ -2,6 +2,7 @@
 
 #include "core/file/YearFile.h"
 #include "core/generator/GenerateCalendar.h"
+#include "core/generator/RtfWriter.h"
 #include "core/rules/SetupForm.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@ std::string Rtf(SetupForm& form)
 {
     CalendarDocument document;
     EXPECT_EQ(GenerateCalendar(document, form.Definition(), form.State(), nullptr), std::nullopt);
-    return document.ToRtf();
+    return ToRtf(document);
 }
 
 // Keeps `form` in a year file, opens it into a window freshly loaded, and checks that both hold and generate

@@ -645,15 +645,7 @@ void CheckGeneration(Checks& check, Case& c, const CalendarDefinition& d)
     const std::string difference = test::DifferenceFromReference(document, d, state);
     check.That(difference.empty(), "the document is the plain reference writer's, text, runs and RTF", difference);
 
-    RtfBodyParts inOne;
-    WriteRtfBodyInTwo(document, inOne, SIZE_MAX);
-    for (std::size_t quarter = 1; quarter <= 3; ++quarter) {
-        RtfBodyParts inTwo;
-        WriteRtfBodyInTwo(document, inTwo, document.Text().size() * quarter / 4);
-        check.That(inTwo.Joined() == inOne.Joined(), "the RTF body written in two parts is the body written in one");
-    }
-
-    const std::string rtf = document.ToRtf();
+    const std::string rtf = ToRtf(document);
     check.That(std::all_of(rtf.begin(), rtf.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; }),
                "the RTF is plain ASCII");
     check.That(BracesBalance(rtf), "the RTF's braces balance");

@@ -4,6 +4,7 @@
 
 #include "core/file/YearFile.h"
 #include "core/generator/GenerateCalendar.h"
+#include "core/generator/RtfWriter.h"
 #include "core/generator/Utf8.h"
 #include "core/rules/DefinitionCheck.h"
 #include "core/rules/FieldRules.h"
@@ -25,7 +26,7 @@ std::string Generated(SetupForm& form)
     CalendarDocument document;
     if (std::optional<std::string> refusal = GenerateCalendar(document, form.Definition(), form.State(), nullptr))
         return "refused: " + *refusal;
-    return document.ToRtf();
+    return ToRtf(document);
 }
 
 std::string Utf8(std::string_view text)

@@ -1,6 +1,7 @@
 #include "GuiDriver.h"
 
 #include "core/generator/GenerateCalendar.h"
+#include "core/generator/RtfWriter.h"
 #include "gui/CalendarView.h"
 #include "gui/PrintPage.h"
 #include "gui/RtfMimeData.h"
@@ -22,6 +23,13 @@ using namespace tellurim;
 using namespace tellurim::test;
 
 namespace {
+
+// The RTF that a paste of the document receives, with the page set-up of the system's locale.
+std::string ToRtfWithPage(const CalendarDocument& document)
+{
+    const PageSetup page = PrintPage::For(document);
+    return ToRtf(document, &page);
+}
 
 struct Generate : SetupWindowFixture
 {
@@ -92,7 +100,7 @@ TEST_F(Generate, RoundTrip)
     wanted.sort();
     EXPECT_EQ(formatsOnClipboard, wanted);
     EXPECT_FALSE(mime->hasText());
-    const std::string rtf = document.ToRtf(PrintPage::For(document));
+    const std::string rtf = ToRtfWithPage(document);
     EXPECT_EQ(mime->data(QStringLiteral("text/rtf")), QByteArray(rtf.data(), static_cast<qsizetype>(rtf.size())));
     EXPECT_TRUE(calendar->Hint().isEmpty());
 
@@ -187,7 +195,7 @@ TEST_F(Generate, CopyThatTheClipboardDoesNotKeepLeavesTheCalendarAndSaysSo)
     frmDisplayCalendar* calendar = ClickGenerate([](QWidget* d) { Click(Find(d, "OK")); });
     ASSERT_NE(calendar, nullptr);
     const std::string text(calendar->Document().Text());
-    const std::string rtf = calendar->Document().ToRtf(PrintPage::For(calendar->Document()));
+    const std::string rtf = ToRtfWithPage(calendar->Document());
 
     // Another program takes the clipboard the moment the calendar is put there, as a clipboard that cannot
     // take the data leaves it: without the calendar.
@@ -206,7 +214,7 @@ TEST_F(Generate, CopyThatTheClipboardDoesNotKeepLeavesTheCalendarAndSaysSo)
     ASSERT_EQ(ShownCalendar(), calendar) << "the calendar window stays";
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(calendar->Document().Text(), text);
-    EXPECT_EQ(calendar->Document().ToRtf(PrintPage::For(calendar->Document())), rtf);
+    EXPECT_EQ(ToRtfWithPage(calendar->Document()), rtf);
     EXPECT_EQ(calendar->Hint(), QStringLiteral("The clipboard did not take the calendar; please try again."));
 
     // Trying again when the clipboard keeps it copies the same calendar, and the hint goes.

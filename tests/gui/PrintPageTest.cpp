@@ -1,6 +1,7 @@
 #include "gui/PrintPage.h"
 
 #include "core/generator/GenerateCalendar.h"
+#include "core/generator/RtfWriter.h"
 #include "support/RtfReader.h"
 
 #include <gtest/gtest.h>
@@ -86,7 +87,7 @@ TEST(PrintPage, PortraitWhileTheDayLinesFitLandscapeBeyond)
         else
             EXPECT_LE(document.TabStops().back(), textWidth) << "every day line up to its weekday";
         // The copy carries the page set-up.
-        const auto back = test::ReadRtf(document.ToRtf(page));
+        const auto back = test::ReadRtf(ToRtf(document, &page));
         EXPECT_EQ(back.page.size(), page.landscape ? 7u : 6u);
     }
 }

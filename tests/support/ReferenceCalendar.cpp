@@ -74,7 +74,7 @@ std::optional<std::string> ReferenceCalendar(CalendarDocument& document, const C
         PrepareMoon(state, i, definition.List1[MoonNames], prompt);
     // The seasons that begin on each day of the year, in season order.
     std::vector<std::vector<long long>> seasonsBeginningOn(static_cast<std::size_t>(daysPerYear) + 1);
-    const std::vector<long long> starts = SeasonStarts(definition, state, daysPerYear);
+    const std::vector<long long> starts = SeasonStarts(PlanOf(definition), state);
     for (std::size_t s = 1; s < starts.size(); ++s)
         if (starts[s] >= 1 && starts[s] <= daysPerYear)
             seasonsBeginningOn[static_cast<std::size_t>(starts[s])].push_back(static_cast<long long>(s));
@@ -153,8 +153,8 @@ std::string DocumentDifference(const CalendarDocument& expected, const CalendarD
     if (expected.LineEnds() != actual.LineEnds())
         return "the count of line ends differs";
     // The RTF as the plain writer spells the expected document.
-    const std::string rtfA = WriteRtf(expected, ReferenceRtfBody(expected));
-    const std::string rtfB = actual.ToRtf();
+    const std::string rtfA = RtfHeader(expected) + ReferenceRtfBody(expected) + "}";
+    const std::string rtfB = ToRtf(actual);
     if (rtfA != rtfB) {
         const auto at = static_cast<std::size_t>(std::mismatch(rtfA.begin(), rtfA.end(), rtfB.begin(), rtfB.end()).first
                                                  - rtfA.begin());

@@ -11,6 +11,7 @@
 #include "core/file/YearFile.h"
 #include "core/generator/GenerateCalendar.h"
 #include "core/generator/PageSetup.h"
+#include "core/generator/RtfWriter.h"
 
 #include <fstream>
 #include <iostream>
@@ -79,7 +80,8 @@ int main(int argc, char** argv)
             std::cerr << "calendar-render: " << *refusal << "\n";
             return 2;
         }
-        std::cout << document.ToRtf(ChoosePageSetup(paper, WidestDayLine(document, FontInches)));
+        const PageSetup page = ChoosePageSetup(paper, WidestDayLine(document, FontInches));
+        std::cout << ToRtf(document, &page);
         return 0;
     };
     try {

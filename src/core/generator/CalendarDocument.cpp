@@ -1,7 +1,5 @@
 #include "core/generator/CalendarDocument.h"
 
-#include "core/generator/RtfSpelling.h"
-#include "core/generator/RtfWriter.h"
 #include "core/generator/Utf8.h"
 
 #include <algorithm>
@@ -13,32 +11,32 @@ namespace tellurim {
 
 namespace {
 
-// Whether the text is plain ASCII; counts its CRs. Counted in local 32-bit sums over blocks and without
-// branches, so that the compiler takes the bytes many at a time.
-bool IsAscii(std::string_view s, std::size_t& lineEnds)
+// Whether the text is plain ASCII: no byte with its high bit set, looked for eight bytes at a time.
+bool IsAscii(std::string_view s)
 {
-    constexpr std::size_t Block = std::size_t{1} << 20;
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(s.data());
-    unsigned char high = 0;
-    for (std::size_t start = 0; start < s.size(); start += Block) {
-        const std::size_t n = std::min(Block, s.size() - start);
-        std::uint32_t crs = 0;
-        for (std::size_t i = start; i < start + n; ++i) {
-            const unsigned char c = p[i];
-            high |= c;
-            crs += c == '\r';
-        }
-        lineEnds += crs;
+    std::uint64_t high = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        std::uint64_t eight;
+        std::memcpy(&eight, s.data() + i, 8);
+        high |= eight;
     }
-    return high < 0x80;
+    for (; i < s.size(); ++i)
+        high |= static_cast<unsigned char>(s[i]);
+    return (high & 0x8080808080808080u) == 0;
 }
 
-void AppendValidUtf8(ByteBuffer& out, std::string_view s, std::size_t& lineEnds)
+// The CRs of the text.
+std::size_t CountCrs(std::string_view s)
 {
-    if (IsAscii(s, lineEnds))
-        out.Append(s);
-    else
-        ForValidUtf8(s, [&out](std::string_view valid) { out.Append(valid); });
+    std::size_t crs = 0;
+    const char* const end = s.data() + s.size();
+    for (const char* at = s.data(); at != end; ++at, ++crs) {
+        at = static_cast<const char*>(std::memchr(at, '\r', static_cast<std::size_t>(end - at)));
+        if (!at)
+            break;
+    }
+    return crs;
 }
 
 } // namespace
@@ -85,40 +83,65 @@ void CalendarDocument::SetFontSize(double points)
 
 void CalendarDocument::ClearText()
 {
-    text_.Clear();
+    text_.clear();
     runs_.clear();
     keptWithNext_.clear();
     lineEnds_ = 0;
-    TextChanged();
 }
 
 void CalendarDocument::Reserve(std::size_t textBytes, std::size_t formatChanges)
 {
-    text_.Reserve(text_.Size() + textBytes);
+    text_.reserve(text_.size() + textBytes);
     runs_.reserve(runs_.size() + formatChanges);
 }
 
-void CalendarDocument::StartRun()
+void CalendarDocument::StartRun(std::size_t font, float size)
 {
-    if (runs_.empty() || runs_.back().font != currentFont_ || runs_.back().size != currentSize_)
-        runs_.push_back(Run{text_.Size(), static_cast<std::uint32_t>(currentFont_), currentSize_});
+    if (runs_.empty() || runs_.back().font != font || runs_.back().size != size)
+        runs_.push_back(Run{text_.size(), static_cast<std::uint32_t>(font), size});
 }
 
-void CalendarDocument::TextChanged()
+void CalendarDocument::AppendValid(std::string_view text, bool ascii)
 {
-    if (rtfWritten_) {
-        rtfWritten_ = false;
-        rtfBody_ = RtfBodyParts();
-    }
+    if (ascii)
+        text_ += text;
+    else
+        ForValidUtf8(text, [this](std::string_view valid) { text_ += valid; });
 }
 
 void CalendarDocument::AppendText(std::string_view text)
 {
     if (text.empty())
         return;
-    StartRun();
-    AppendValidUtf8(text_, text, lineEnds_);
-    TextChanged();
+    StartRun(currentFont_, currentSize_);
+    lineEnds_ += CountCrs(text);
+    AppendValid(text, IsAscii(text));
+}
+
+void CalendarDocument::AppendLine(std::string_view line, const std::vector<Run>& formats)
+{
+    if (formats.empty())
+        return;
+    lineEnds_ += CountCrs(line);
+    const bool ascii = IsAscii(line);
+    const std::size_t lineStart = text_.size();
+    for (std::size_t i = 0; i < formats.size(); ++i) {
+        // The first format holds from the line's start.
+        const std::size_t begin = i == 0 ? 0 : std::min(formats[i].begin, line.size());
+        const std::size_t end = i + 1 < formats.size() ? std::min(formats[i + 1].begin, line.size()) : line.size();
+        if (begin >= end)
+            continue;
+        const std::size_t font = formats[i].font < fonts_.size() ? formats[i].font : currentFont_;
+        if (!ascii) {
+            StartRun(font, formats[i].size);
+            AppendValid(line.substr(begin, end - begin), false);
+        } else if (runs_.empty() || runs_.back().font != font || runs_.back().size != formats[i].size) {
+            // All ASCII: the text goes in as it is, in one piece below.
+            runs_.push_back(Run{lineStart + begin, static_cast<std::uint32_t>(font), formats[i].size});
+        }
+    }
+    if (ascii)
+        text_ += line;
 }
 
 void CalendarDocument::KeepWithNext()
@@ -127,10 +150,8 @@ void CalendarDocument::KeepWithNext()
     const std::string_view text = Text();
     const std::size_t lastEnd = text.rfind("\r\n");
     const std::size_t begin = lastEnd == std::string_view::npos ? 0 : lastEnd + 2;
-    if (keptWithNext_.empty() || keptWithNext_.back() < begin) {
+    if (keptWithNext_.empty() || keptWithNext_.back() < begin)
         keptWithNext_.push_back(begin);
-        TextChanged();
-    }
 }
 
 CalendarDocument CalendarDocument::Excerpt(std::size_t begin, std::size_t end) const
@@ -155,25 +176,6 @@ CalendarDocument CalendarDocument::Excerpt(std::size_t begin, std::size_t end) c
             part.keptWithNext_.push_back(0);
     }
     return part;
-}
-
-const RtfBodyParts& CalendarDocument::RtfBody() const
-{
-    if (!rtfWritten_) {
-        WriteRtfBody(*this, rtfBody_);
-        rtfWritten_ = true;
-    }
-    return rtfBody_;
-}
-
-std::string CalendarDocument::ToRtf() const
-{
-    return WriteRtf(*this, RtfBody());
-}
-
-std::string CalendarDocument::ToRtf(const PageSetup& page) const
-{
-    return WriteRtf(*this, RtfBody(), &page);
 }
 
 } // namespace tellurim

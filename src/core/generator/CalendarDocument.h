@@ -1,8 +1,5 @@
 #pragma once
 
-#include "core/generator/ByteBuffer.h"
-#include "core/generator/RtfBodyParts.h"
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -12,13 +9,11 @@
 
 namespace tellurim {
 
-struct PageSetup;
-
 // The calendar as text appended at the end, each character carrying a font name and a size in points,
 // with one list of tab stops (inches from the left edge) shared by every paragraph. CR LF ends a
 // paragraph; a tab moves to the next stop. The text is UTF-8: appended text that is not valid UTF-8 has
-// each bad byte replaced by U+FFFD, so what the document holds is always what its RTF form carries. The RTF
-// form is written from the text and its formats when it is first asked for, and kept until the text changes.
+// each bad byte replaced by U+FFFD, so what the document holds is always what its written forms carry. A plain
+// value: the writers (RtfWriter.h) read it through the accessors below.
 class CalendarDocument
 {
 public:
@@ -51,19 +46,21 @@ public:
     void SetFontSize(double points);
     void ClearText();
     void AppendText(std::string_view text);
+    // Appends text (whole lines, say) whose stretches have formats of their own, leaving the format in force as it
+    // was: formats[i]
+    // holds from byte formats[i].begin of `line` (in ascending order; the first from byte 0 whatever its begin) to
+    // where the next begins;
+    // without formats nothing is appended. What the day lines of a calendar append, a stretch of lines at a time.
+    void AppendLine(std::string_view line, const std::vector<Run>& formats);
     // The paragraph that the next appended text goes into is a heading: a word processor keeps it on one page with
     // the paragraph after it, so that no page ends with it.
     void KeepWithNext();
-
-    // The whole document in RTF (see RtfWriter.h), and the same with a page set-up in its header.
-    std::string ToRtf() const;
-    std::string ToRtf(const PageSetup& page) const;
 
     // Room for this many more bytes of text and format changes, so that a large document is built without
     // moving what it already holds. Only a hint.
     void Reserve(std::size_t textBytes, std::size_t formatChanges);
 
-    std::string_view Text() const { return text_.View(); }
+    std::string_view Text() const { return text_; }
     const std::vector<double>& TabStops() const { return tabStops_; }
     double HangingIndent() const { return hangingIndent_; }
     const std::vector<Run>& Runs() const { return runs_; }
@@ -87,14 +84,11 @@ public:
     static long TabStopTwips(double inches);
 
 private:
-    // The generator's day lines write text and runs straight into the document (generator/DayLines.h).
-    friend class DayLines;
+    void StartRun(std::size_t font, float size);
+    // Appends the text made valid UTF-8; `ascii` when it is all ASCII, and so valid as it is.
+    void AppendValid(std::string_view text, bool ascii);
 
-    void StartRun();
-    void TextChanged();
-    const RtfBodyParts& RtfBody() const;
-
-    ByteBuffer text_;
+    std::string text_;
     std::vector<Run> runs_;
     std::vector<double> tabStops_;
     double hangingIndent_ = 0.0;
@@ -103,26 +97,22 @@ private:
     std::size_t lineEnds_ = 0; // CR bytes, each at most one paragraph end
     std::size_t currentFont_ = 0;
     float currentSize_ = 18.0f;
-
-    // The RTF form's body, written when first asked for (when a program pastes the copy) and kept with the text.
-    mutable RtfBodyParts rtfBody_;
-    mutable bool rtfWritten_ = false;
 };
 
 template <typename Visit> void CalendarDocument::ForEachSpanIn(std::size_t begin, std::size_t end, Visit&& visit) const
 {
-    end = std::min(end, text_.Size());
+    end = std::min(end, text_.size());
     // The run that holds byte `begin`: the last one that begins at or before it.
     auto run = std::upper_bound(runs_.begin(), runs_.end(), begin,
                                 [](std::size_t at, const Run& r) { return at < r.begin; });
     if (run != runs_.begin())
         --run;
     for (; run != runs_.end() && begin < end; ++run) {
-        const std::size_t runEnd = run + 1 != runs_.end() ? run[1].begin : text_.Size();
+        const std::size_t runEnd = run + 1 != runs_.end() ? run[1].begin : text_.size();
         if (runEnd <= begin)
             continue;
         const std::size_t stop = std::min(runEnd, end);
-        visit(Span{std::string_view(text_.Data() + begin, stop - begin), fonts_[run->font], run->size});
+        visit(Span{std::string_view(text_).substr(begin, stop - begin), fonts_[run->font], run->size});
         begin = stop;
     }
 }

@@ -1,9 +1,7 @@
 #include "core/generator/DayLines.h"
 
-#include "core/generator/BoundsCheck.h"
 #include "core/generator/MoonPhases.h"
 #include "core/generator/Utf8.h"
-#include "core/model/NumberReading.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +10,12 @@
 namespace tellurim {
 
 namespace {
+
+// The most bytes of a day number and its tab.
+constexpr std::size_t DigitsRoom = 9;
+
+// The bytes of day lines handed to the document at a time.
+constexpr std::size_t FlushAt = 32 * 1024;
 
 const std::string MoonPhasesFont = "Moon Phases";
 
@@ -33,25 +37,24 @@ std::size_t DecimalDigits(long long value)
 
 // Room enough for the text of the year, and not much more (the pages it fills are the time it takes): numbers,
 // phases, weekday, line ends, blank lines, notes and headings.
-std::size_t TextEstimate(const CalendarDefinition& definition, int days, int moons, std::size_t notes)
+std::size_t TextEstimate(const YearPlan& plan, std::size_t notes)
 {
-    const std::size_t numbers = (definition.DayOfTheYear ? 2 : 1) * (DecimalDigits(days) + 1);
-    const std::size_t phases = static_cast<std::size_t>(moons) * (definition.ckb_moon_phases ? 2 : 4);
-    const std::size_t perDay = numbers + phases + Longest(definition.List1[DayNames], 14) + 2;
-    const double daysPerWeek = ReadNumber(definition.EnterNumbers[DaysPerWeekField]);
-    const double week = std::max(1.0, std::floor(std::min(daysPerWeek, 32767.0)));
-    const std::size_t blankLines = definition.BlankBetweenWeeks ? static_cast<std::size_t>(days / week) + 1 : 0;
-    const std::size_t headings = MaxMonths * (Longest(definition.List1[MonthNames], 12) + 4);
+    const int days = plan.daysPerYear;
+    const std::size_t numbers = (plan.dayOfTheYear ? 2 : 1) * (DecimalDigits(days) + 1);
+    const std::size_t phases = static_cast<std::size_t>(plan.moons) * (plan.symbolFont ? 2 : 4);
+    const std::size_t perDay = numbers + phases + Longest(plan.names[DayNames], 14) + 2;
+    const long long week = std::clamp(plan.daysPerWeek, 1LL, 32767LL);
+    const std::size_t blankLines = plan.blankBetweenWeeks ? static_cast<std::size_t>(days / week) + 1 : 0;
+    const std::size_t headings = MaxMonths * (Longest(plan.names[MonthNames], 12) + 4);
     return static_cast<std::size_t>(days) * perDay + 2 * blankLines + headings
-        + notes * (16 + Longest(definition.List1[SeasonNames], 12));
+        + notes * (16 + Longest(plan.names[SeasonNames], 12));
 }
 
 // The week positions worth a table: those of a whole week, or of the year when it is shorter.
-std::size_t WeekPositions(const CalendarDefinition& definition, int days)
+std::size_t WeekPositions(const YearPlan& plan)
 {
-    const double daysPerWeek = ReadNumber(definition.EnterNumbers[DaysPerWeekField]);
-    const double week = daysPerWeek >= 1.0 ? std::floor(std::min(daysPerWeek, 32768.0)) : 1.0;
-    return std::min(static_cast<std::size_t>(week), static_cast<std::size_t>(std::max(days, 0)));
+    const long long week = std::clamp(plan.daysPerWeek, 1LL, 32768LL);
+    return std::min(static_cast<std::size_t>(week), static_cast<std::size_t>(plan.daysPerYear));
 }
 
 std::string NameAt(const std::vector<std::string>& list, long long position, const char* word)
@@ -63,41 +66,47 @@ std::string NameAt(const std::vector<std::string>& list, long long position, con
 
 } // namespace
 
-DayLines::Name::Name(const std::string& text)
-{
-    ForValidUtf8(text, [this](std::string_view valid) { bytes += valid; });
-    length = bytes.size();
-    lineEnds = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\r'));
-    bytes.append(ShortName, '\0');
-}
-
 DayLines::Names::Names(const std::vector<std::string>& list, const char* word, std::string before, std::string after,
                        std::size_t positions)
     : list_(list)
     , word_(word)
     , before_(std::move(before))
     , after_(std::move(after))
-    , made_(positions, Name(std::string()))
+    , made_(positions)
     , madeAt_(positions, 0)
 { }
 
-DayLines::Name DayLines::Names::Make(long long position) const
+std::string DayLines::Names::Make(long long position) const
 {
-    return Name(before_ + NameAt(list_, position, word_) + after_);
+    std::string valid;
+    ForValidUtf8(before_ + NameAt(list_, position, word_) + after_, [&valid](std::string_view s) { valid += s; });
+    return valid;
 }
 
-const DayLines::Name& DayLines::Names::First(long long position)
+const std::string& DayLines::Names::At(long long position)
 {
-    if (position >= 1 && static_cast<unsigned long long>(position) <= made_.size()) {
-        const auto i = static_cast<std::size_t>(position - 1);
-        made_[i] = Make(position);
-        madeAt_[i] = 1;
+    const auto i = static_cast<unsigned long long>(position - 1);
+    if (i < made_.size()) {
+        if (!madeAt_[i]) {
+            made_[i] = Make(position);
+            madeAt_[i] = 1;
+        }
         return made_[i];
     }
-    auto [it, added] = others_.try_emplace(position, std::string());
+    auto [it, added] = others_.try_emplace(position);
     if (added)
         it->second = Make(position);
     return it->second;
+}
+
+std::string_view DayLines::Digits::Of(long long value)
+{
+    if (value == value_ + 1 && value_ >= 0)
+        CountOn();
+    else if (value != value_)
+        Set(value);
+    value_ = value;
+    return {text_, length_};
 }
 
 void DayLines::Digits::Set(long long value)
@@ -107,165 +116,134 @@ void DayLines::Digits::Set(long long value)
     std::size_t digits = 0;
     for (long long rest = held; digits == 0 || rest != 0; rest /= 10)
         reversed[digits++] = static_cast<char>('0' + rest % 10);
-    std::reverse_copy(reversed, reversed + digits, text);
-    text[digits] = '\t';
-    length = digits + 1;
+    std::reverse_copy(reversed, reversed + digits, text_);
+    text_[digits] = '\t';
+    length_ = digits + 1;
 }
 
-void DayLines::Digits::Carry()
+void DayLines::Digits::CountOn()
 {
     // Each 9 from the end becomes 0 and carries; all nines gain a 1 in front, up to eight digits.
-    const std::size_t digits = length - 1;
+    const std::size_t digits = length_ - 1;
     std::size_t k = digits;
-    while (k > 0 && text[k - 1] == '9')
-        text[--k] = '0';
+    while (k > 0 && text_[k - 1] == '9')
+        text_[--k] = '0';
     if (k > 0) {
-        ++text[k - 1];
+        ++text_[k - 1];
     } else if (digits < 8) {
-        std::memmove(text + 1, text, length++);
-        text[0] = '1';
+        std::copy_backward(text_, text_ + length_, text_ + length_ + 1);
+        text_[0] = '1';
+        ++length_;
     } else {
-        std::memset(text, '9', digits);
+        std::fill(text_, text_ + digits, '9');
     }
 }
 
-DayLines::DayLines(CalendarDocument& document, const CalendarDefinition& definition, PhaseColumns& phases, int days,
-                   std::size_t notes)
+DayLines::DayLines(CalendarDocument& document, const YearPlan& plan, PhaseColumns& phases, std::size_t notes)
     : document_(document)
     , phases_(phases)
-    , days_(std::max(days, 0))
     , moons_(phases.Moons())
-    , dayOfTheYear_(definition.DayOfTheYear)
-    , symbolFont_(definition.ckb_moon_phases && moons_ > 0)
-    , textFont_(document.currentFont_)
-    // Without symbols to switch to, no font is added for them.
-    , symbolsFont_(symbolFont_ ? document.FontNumber(MoonPhasesFont) : document.currentFont_)
-    , dayRoom_(2 * Digits::Room + std::max(static_cast<std::size_t>(moons_) * sizeof(Cell::text), SymbolRows::Readable))
-    , textEstimate_(TextEstimate(definition, days, moons_, notes))
-    , weekdays_(definition.List1[DayNames], "Weekday", "", "", WeekPositions(definition, days))
-    , headings_(definition.List1[MonthNames], "Month", "", "\r\n", MaxMonths)
-    , notes_(definition.List1[SeasonNames], "Season", "\tFirst Day Of ", "", 0)
-    , symbolsRun_{0, static_cast<std::uint32_t>(symbolsFont_), document.currentSize_}
-    , textRun_{0, static_cast<std::uint32_t>(textFont_), document.currentSize_}
+    , dayOfTheYear_(plan.dayOfTheYear)
+    , symbolFont_(plan.symbolFont && moons_ > 0)
+    , weekdays_(plan.names[DayNames], "Weekday", "", "", WeekPositions(plan))
+    , headings_(plan.names[MonthNames], "Month", "", "\r\n", MaxMonths)
+    , notes_(plan.names[SeasonNames], "Season", "\tFirst Day Of ", "", 0)
 {
-    bool letters = true;
-    std::array<SymbolRows::Cell, 9> letterCells{};
     for (int slot = 1; slot <= 8; ++slot) {
-        const std::string_view glyph
-            = definition.ckb_moon_phases ? PhaseGlyphs[slot].letter : PhaseGlyphs[slot].picture;
+        const std::string_view glyph = plan.symbolFont ? PhaseGlyphs[slot].letter : PhaseGlyphs[slot].picture;
         Cell& cell = cells_[static_cast<std::size_t>(slot)];
         cell.length = std::min(glyph.size() + 1, sizeof cell.text);
-        std::memcpy(cell.text, glyph.data(), cell.length - 1);
+        std::copy_n(glyph.data(), cell.length - 1, cell.text);
         cell.text[cell.length - 1] = '\t';
-        letters = letters && cell.length == 2;
-        std::memcpy(letterCells[static_cast<std::size_t>(slot)].data(), cell.text, 2);
     }
-    if (letters && moons_ > 0)
-        rows_.emplace(phases, letterCells);
-    document_.Reserve(textEstimate_ + dayRoom_ + Name::ShortName,
-                      symbolFont_ ? 2 * static_cast<std::size_t>(days_) + 8 : 8);
-    document_.TextChanged();
-    // The format in force for the text: the day lines keep to it but for the moons' symbols.
-    document_.StartRun();
-    at_ = end_ = document_.text_.Room(0);
-    base_ = document_.text_.Data();
+    // The day lines keep to the format in force but for the moons' symbols; without symbols to switch to, no font is
+    // added for them.
+    const std::vector<Run>& runs = document.Runs();
+    textFormat_ = Run{0, runs.empty() ? static_cast<std::uint32_t>(document.FontNumber("Arial")) : runs.back().font,
+                      runs.empty() ? 18.0f : runs.back().size};
+    symbolsFormat_ = textFormat_;
+    if (symbolFont_)
+        symbolsFormat_.font = static_cast<std::uint32_t>(document.FontNumber(MoonPhasesFont));
+    formats_.push_back(textFormat_);
+    document_.Reserve(TextEstimate(plan, notes), symbolFont_ ? 2 * static_cast<std::size_t>(plan.daysPerYear) + 8 : 8);
 }
 
 DayLines::~DayLines()
 {
-    Commit();
-    document_.TextChanged();
+    Flush();
 }
 
-void DayLines::Grow(std::size_t bytes)
+void DayLines::Flush()
 {
-    Commit();
-    const std::size_t room = std::max(bytes, textEstimate_ + Name::ShortName);
-    at_ = document_.text_.Room(room);
-    end_ = at_ + room;
-    base_ = document_.text_.Data();
-}
-
-void DayLines::Commit()
-{
-    document_.text_.Commit(at_);
-    document_.lineEnds_ += lineEnds_;
-    lineEnds_ = 0;
-}
-
-// Copies the name at `at`, a short one as a whole block of ShortName bytes; returns the end of the name.
-char* DayLines::Copy(char* at, const char* end, const Name& name)
-{
-    if (name.length <= Name::ShortName) {
-        ExpectRoom(at, Name::ShortName, end);
-        std::memcpy(at, name.bytes.data(), Name::ShortName);
-    } else {
-        ExpectRoom(at, name.length, end);
-        std::memcpy(at, name.bytes.data(), name.length);
-    }
-    return at + name.length;
-}
-
-void DayLines::Put(const Name& name)
-{
-    char* at = Room(std::max(name.length, Name::ShortName));
-    at_ = Copy(at, end_, name);
-    lineEnds_ += name.lineEnds;
+    if (length_ != 0)
+        document_.AppendLine(std::string_view(lines_.data(), length_), formats_);
+    length_ = 0;
+    formats_.assign(1, textFormat_);
 }
 
 void DayLines::Heading(int month)
 {
-    // The document finds where the heading's paragraph begins in what it has been handed.
-    Commit();
+    Flush();
     document_.KeepWithNext();
-    Put(headings_.At(month));
+    document_.AppendText(headings_.At(month));
 }
 
-void DayLines::Note(int season)
+char* DayLines::Room(std::size_t bytes)
 {
-    Put(notes_.At(season));
-}
-
-// The day's row of symbols, copied whole.
-char* DayLines::PutRow(int day, char* at, const char* end)
-{
-    const char* const row = rows_->Row(day);
-    ExpectRoom(at, SymbolRows::Readable, end);
-    std::memcpy(at, row, SymbolRows::Readable);
-    return at + 2 * static_cast<std::size_t>(moons_);
-}
-
-// The day's symbols cell by cell, each as wide as its own.
-char* DayLines::PutCells(int day, char* at, const char* end)
-{
-    const unsigned char* const slots = phases_.Day(day);
-    const std::size_t stride = phases_.Stride();
-    const Cell* const cells = cells_.data();
-    for (int moon = 0; moon < moons_; ++moon) {
-        const Cell& cell = cells[slots[moon * stride]];
-        ExpectRoom(at, sizeof cell.text, end);
-        std::memcpy(at, cell.text, sizeof cell.text);
-        at += cell.length;
-    }
-    return at;
+    if (lines_.size() < length_ + bytes)
+        lines_.resize(2 * (length_ + bytes));
+    return lines_.data() + length_;
 }
 
 void DayLines::Day(int day, long long dayOfMonth, long long weekPosition)
 {
-    const Name& weekday = weekdays_.At(weekPosition);
-    char* at = Room(dayRoom_ + std::max(weekday.length, Name::ShortName));
-    const char* const end = end_;
+    const std::string& weekday = weekdays_.At(weekPosition);
+    char* at = Room(2 * DigitsRoom + static_cast<std::size_t>(moons_) * sizeof(Cell::text) + weekday.size());
+    auto put = [&at](std::string_view text) { at = std::copy(text.begin(), text.end(), at); };
     if (dayOfTheYear_)
-        at = dayOfYear_.Put(day, at, end);
-    at = dayOfMonth_.Put(dayOfMonth, at, end);
+        put(dayOfYear_.Of(day));
+    put(dayOfMonth_.Of(dayOfMonth));
     if (moons_ > 0) {
-        char* const symbols = at;
-        at = rows_ ? PutRow(day - 1, at, end) : PutCells(day - 1, at, end);
-        if (symbolFont_)
-            SwitchFonts(symbols, at);
+        const char* const symbols = at;
+        const unsigned char* const slots = phases_.Day(day - 1);
+        for (int moon = 0; moon < moons_; ++moon) {
+            // The whole block of eight bytes, of which the cell's are kept.
+            const Cell& cell = cells_[slots[static_cast<std::size_t>(moon) * phases_.Stride()]];
+            std::memcpy(at, cell.text, sizeof cell.text);
+            at += cell.length;
+        }
+        if (symbolFont_) {
+            formats_.push_back(symbolsFormat_);
+            formats_.back().begin = static_cast<std::size_t>(symbols - lines_.data());
+            formats_.push_back(textFormat_);
+            formats_.back().begin = static_cast<std::size_t>(at - lines_.data());
+        }
     }
-    at_ = Copy(at, end, weekday);
-    lineEnds_ += weekday.lineEnds;
+    put(weekday);
+    length_ = static_cast<std::size_t>(at - lines_.data());
+}
+
+void DayLines::Note(int season)
+{
+    const std::string& note = notes_.At(season);
+    std::copy(note.begin(), note.end(), Room(note.size()));
+    length_ += note.size();
+}
+
+void DayLines::EndLine()
+{
+    char* const at = Room(2);
+    at[0] = '\r';
+    at[1] = '\n';
+    length_ += 2;
+    // The document takes the lines a stretch at a time.
+    if (length_ >= FlushAt)
+        Flush();
+}
+
+void DayLines::BlankLine()
+{
+    EndLine();
 }
 
 } // namespace tellurim

@@ -2,7 +2,6 @@
 
 #include "core/generator/DayLines.h"
 #include "core/generator/PhaseColumns.h"
-#include "core/model/NumberReading.h"
 
 #include <algorithm>
 #include <utility>
@@ -47,25 +46,23 @@ std::optional<std::string> GenerateCalendar(CalendarDocument& document, const Ca
 {
     if (auto refusal = CheckDefinition(definition))
         return refusal;
-    const double daysPerYearRead = ReadNumber(definition.DaysPerYear);
-    const int daysPerYear = *RoundTo16(daysPerYearRead);
-    const double daysPerWeek = ReadNumber(definition.EnterNumbers[DaysPerWeekField]);
-    const int moons = static_cast<int>(std::min<std::size_t>(definition.List1[MoonNames].size(), MaxMoons));
+    const YearPlan plan = PlanOf(definition);
+    const int daysPerYear = plan.daysPerYear;
 
     // Document set-up, year name and phase key; these lines are headings, kept with what follows them.
-    document.SetTabStops(CalendarTabStops(moons, definition.DayOfTheYear));
+    document.SetTabStops(CalendarTabStops(plan.moons, plan.dayOfTheYear));
     // A line too long for the page goes on under the moons' columns, clear of the day numbers.
-    document.SetHangingIndent(definition.DayOfTheYear ? 1.0 : 0.6);
+    document.SetHangingIndent(plan.dayOfTheYear ? 1.0 : 0.6);
     document.SetFontName(Arial);
     document.SetFontSize(18);
     document.ClearText();
-    if (!definition.Text6.empty()) {
+    if (!plan.yearName.empty()) {
         document.KeepWithNext();
-        document.AppendText(definition.Text6);
+        document.AppendText(plan.yearName);
         document.AppendText(LineEnd);
     }
     document.KeepWithNext();
-    if (definition.ckb_moon_phases) {
+    if (plan.symbolFont) {
         document.AppendText("Moon Phases Key (new to full to new again): \r\n");
         document.KeepWithNext();
         document.SetFontName(MoonPhasesFont);
@@ -79,17 +76,17 @@ std::optional<std::string> GenerateCalendar(CalendarDocument& document, const Ca
     document.AppendText("\r\n\r\n");
 
     // Each moon's data from the user, then its phases for every day of the year.
-    for (int i = 1; i <= moons; ++i)
-        PrepareMoon(state, i, definition.List1[MoonNames], prompt);
-    PhaseColumns phases(state, moons, daysPerYear);
-    const auto seasonNotes = SeasonNotes(SeasonStarts(definition, state, daysPerYear), daysPerYear);
-    DayLines lines(document, definition, phases, daysPerYear, seasonNotes.size());
+    for (int i = 1; i <= plan.moons; ++i)
+        PrepareMoon(state, i, plan.names[MoonNames], prompt);
+    PhaseColumns phases(state, plan.moons, daysPerYear);
+    const auto seasonNotes = SeasonNotes(SeasonStarts(plan, state), daysPerYear);
+    DayLines lines(document, plan, phases, seasonNotes.size());
 
     // The days, month by month; days beyond the months' sum stay in the last month.
     const int lastMonth = std::clamp<int>(state.MonthCount, 1, MaxMonths);
     int month = 1;
     long long dayOfMonth = 1;
-    long long weekPosition = RoundClamped16(ReadNumber(definition.FirstWeekDay));
+    long long weekPosition = plan.firstWeekDay;
     auto note = seasonNotes.begin();
     lines.Heading(month);
     for (int day = 1; day <= daysPerYear; ++day) {
@@ -99,20 +96,22 @@ std::optional<std::string> GenerateCalendar(CalendarDocument& document, const Ca
         lines.EndLine();
 
         ++weekPosition;
-        if (static_cast<double>(weekPosition) > daysPerWeek) {
+        if (weekPosition > plan.daysPerWeek) {
             weekPosition = 1;
-            if (definition.BlankBetweenWeeks)
+            if (plan.blankBetweenWeeks)
                 lines.BlankLine();
         }
         ++dayOfMonth;
-        if (dayOfMonth > state.DaysInMonth[month] && month < lastMonth && day < daysPerYearRead) {
+        const bool dayAfter = day < daysPerYear || plan.headingAfterLastDay;
+        if (dayOfMonth > state.DaysInMonth[month] && month < lastMonth && dayAfter) {
             ++month;
             dayOfMonth = 1;
-            if (definition.BlankBeforeMonth)
+            if (plan.blankBeforeMonth)
                 lines.BlankLine();
             lines.Heading(month);
         }
     }
+    lines.Flush();
     phases.StoreIn(state);
     return std::nullopt;
 }

@@ -5,6 +5,7 @@
 #include "core/model/CalendarDefinition.h"
 #include "core/model/Module1.h"
 #include "core/model/SeasonStarts.h"
+#include "core/model/YearPlan.h"
 #include "core/rules/DefinitionCheck.h"
 
 #include <optional>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/generator/LineLayout.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -30,7 +32,7 @@ struct PageSetup
 };
 
 // Measures a text in a font (its name) at a size in points, in inches.
-using TextInches = std::function<double(std::string_view text, const std::string& fontName, double points)>;
+using TextInches = TextWidth;
 
 // Where a tab moves the text that ends `at` inches from the margin: to the first of the stops beyond it,
 // past the last stop to the next default stop (every half inch, the RTF header's \deftab720).
@@ -43,8 +45,8 @@ double LineEnd(const std::vector<double>& stops, std::string_view line,
                const std::function<double(std::string_view)>& inches);
 
 // The widest day line of the document, in inches: each line that has a tab for each stop but the last,
-// laid out from the margin like LineEnd in the fonts and sizes of its text: each distinct text between two
-// tabs measured once, a number by its digits and each pair of them.
+// laid out from the margin like LineEnd in the fonts and sizes of its text (LineLayout: each distinct text between
+// two tabs measured once, a number by its digits and each pair of them).
 double WidestDayLine(const CalendarDocument& document, const TextInches& inches);
 
 // The page on which a line `widestLine` inches wide prints unwrapped: portrait with margins of 1 inch,

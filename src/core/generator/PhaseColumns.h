@@ -59,39 +59,4 @@ private:
     int to_ = 0;
 };
 
-// Each day's cells of every moon side by side, where each cell is two bytes (a letter of the symbol font and a
-// tab): the text that the day's line copies whole. Laid out from the phase columns RowDays days at a time, as the
-// days are asked for in order.
-class SymbolRows
-{
-public:
-    using Cell = std::array<char, 2>;
-    // Bytes that may be read from a row's start: its cells and what follows them.
-    static constexpr std::size_t Readable = 32;
-
-    // The rows of the moons of `phases`, with cells[slot] as the cell of each phase slot.
-    SymbolRows(PhaseColumns& phases, const std::array<Cell, 9>& cells);
-
-    // The row of day `day` (from 0): 2 * Moons() bytes of cells, then more that may be read, up to Readable.
-    const char* Row(int day)
-    {
-        if (day < from_ || day >= to_)
-            LayOut(day);
-        return rows_.data() + static_cast<std::size_t>(day - from_) * RowBytes;
-    }
-
-private:
-    static constexpr std::size_t RowBytes = 2 * MaxMoons;
-    static_assert(Readable >= RowBytes);
-    static constexpr int RowDays = 256;
-    void LayOut(int firstDay);
-
-    PhaseColumns& phases_;
-    std::array<Cell, 9> cells_;
-    std::array<std::array<char, 4>, 9 * 9> pairs_{}; // two moons' cells side by side, by 9 * slot + slot
-    std::vector<char> rows_;
-    int from_ = 0; // the days laid out, from 0
-    int to_ = 0;
-};
-
 } // namespace tellurim

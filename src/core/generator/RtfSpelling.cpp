@@ -1,14 +1,11 @@
 #include "core/generator/RtfSpelling.h"
 
-#include "core/generator/BoundsCheck.h"
 #include "core/generator/Utf8.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 
 namespace tellurim {
 
@@ -48,8 +45,6 @@ struct Spellings
 };
 constexpr Spellings Spelled;
 
-constexpr std::size_t MaxUnicodeEscape = 9; // a backslash, "u", a sign, five digits and "?"
-
 char* UnicodeEscape(char* o, char32_t unit)
 {
     // RTF writes \uN with N a signed 16-bit value, followed by one fallback character (\uc1).
@@ -64,68 +59,48 @@ char* UnicodeEscape(char* o, char32_t unit)
 
 const Spelling* const SpelledBytes = Spelled.of;
 
-const PairSpelling* PairSpellings()
+Escape SpellAlone(std::string_view text, std::size_t pos)
 {
-    static const std::unique_ptr<PairSpelling[]> table = [] {
-        std::unique_ptr<PairSpelling[]> pairs(new PairSpelling[std::size_t{1} << 16]);
-        // A CR first is a paragraph end with an LF after it, else a lone CR; a CR second waits for what follows it.
-        const Spelling paragraphEnd = {{'\\', 'p', 'a', 'r', '\n'}, 5};
-        const Spelling loneCr = {{'\\', '\'', '0', 'd'}, 4};
-        for (int first = 0; first < 128; ++first) {
-            for (int second = 0; second < 128; ++second) {
-                const bool crLf = first == '\r' && second == '\n';
-                const Spelling& a = first == '\r' ? (crLf ? paragraphEnd : loneCr) : Spelled.of[first];
-                const Spelling& b = crLf ? Spelling{} : Spelled.of[second];
-                if (a.length == 0 || (b.length == 0 && !crLf))
-                    continue;
-                const char bytes[] = {static_cast<char>(first), static_cast<char>(second)};
-                PairSpelling& pair = pairs[PairKey(bytes)];
-                std::memcpy(pair.bytes, a.bytes, a.length);
-                std::memcpy(pair.bytes + a.length, b.bytes, b.length);
-                pair.length = static_cast<unsigned char>(a.length + b.length);
-            }
-        }
-        return pairs;
-    }();
-    return table.get();
-}
-
-[[gnu::noinline]] Spelt SpellAlone(char* o, const char* outEnd, std::string_view text, std::size_t pos)
-{
-    const char* const s = text.data();
-    if (s[pos] == '\r') {
-        const bool paragraphEnd = pos + 1 < text.size() && s[pos + 1] == '\n';
-        ExpectRoom(o, 5, outEnd);
-        std::memcpy(o, paragraphEnd ? "\\par\n" : "\\'0d", paragraphEnd ? 5 : 4);
-        return {o + (paragraphEnd ? 5 : 4), pos + (paragraphEnd ? 2 : 1)};
+    Escape escape;
+    if (text[pos] == '\r') {
+        const bool paragraphEnd = pos + 1 < text.size() && text[pos + 1] == '\n';
+        const std::string_view words = paragraphEnd ? "\\par\n" : "\\'0d";
+        std::memcpy(escape.bytes, words.data(), words.size());
+        escape.length = words.size();
+        escape.next = pos + (paragraphEnd ? 2 : 1);
+        return escape;
     }
     char32_t cp = 0xFFFD;
     const std::size_t length = Utf8SequenceLength(text, pos, &cp);
-    pos += length == 0 ? 1 : length;
-    ExpectRoom(o, cp >= 0x10000 ? 2 * MaxUnicodeEscape : MaxUnicodeEscape, outEnd);
+    escape.next = pos + (length == 0 ? 1 : length);
+    char* o = escape.bytes;
     if (cp >= 0x10000) {
         const char32_t v = cp - 0x10000;
         o = UnicodeEscape(o, 0xD800 + (v >> 10));
-        return {UnicodeEscape(o, 0xDC00 + (v & 0x3FF)), pos};
+        o = UnicodeEscape(o, 0xDC00 + (v & 0x3FF));
+    } else {
+        o = UnicodeEscape(o, cp);
     }
-    return {UnicodeEscape(o, cp), pos};
+    escape.length = static_cast<std::size_t>(o - escape.bytes);
+    return escape;
 }
 
 void AppendRtfFontName(std::string& out, std::string_view name)
 {
-    // Spelled as text up to each ';' or CR, which are written as the escapes of their bytes: ';' would end the
-    // name, and a CR there is no paragraph end.
-    for (std::size_t from = 0;;) {
-        const std::size_t stop = std::min(name.find_first_of(";\r", from), name.size());
-        const std::size_t at = out.size();
-        out.resize(at + RtfRoom(stop - from));
-        std::size_t pos = from;
-        char* o = RtfSpeller(name).Spell(&out[at], out.data() + out.size(), pos, stop);
-        out.resize(static_cast<std::size_t>(o - out.data()));
-        if (stop == name.size())
-            break;
-        out += name[stop] == ';' ? "\\'3b" : "\\'0d";
-        from = stop + 1;
+    for (std::size_t pos = 0; pos < name.size();) {
+        const char c = name[pos];
+        const Spelling& spelling = SpelledBytes[static_cast<unsigned char>(c)];
+        if (c == ';' || c == '\r') {
+            out += c == ';' ? "\\'3b" : "\\'0d";
+            ++pos;
+        } else if (spelling.length != 0) {
+            out.append(spelling.bytes, spelling.length);
+            ++pos;
+        } else {
+            const Escape escape = SpellAlone(name, pos);
+            out.append(escape.bytes, escape.length);
+            pos = escape.next;
+        }
     }
 }
 

@@ -23,15 +23,15 @@ struct CalendarDefinition
 {
     std::string DaysPerYear = "360";
     std::array<std::string, 4> EnterNumbers{"7", "30", "4", "1"};
-    std::string Text6;
+    std::string Text6; // the name of the year
     std::string FirstWeekDay = "1";
     std::string SeasonMonth = "1";
     std::string SeasonDay = "1";
-    bool ckb_moon_phases = false;
+    bool ckb_moon_phases = false; // the phases as letters of the "Moon Phases" font
     bool DayOfTheYear = false;
     bool BlankBeforeMonth = false;
     bool BlankBetweenWeeks = false;
-    NameLists List1 = DefaultNameLists();
+    NameLists List1 = DefaultNameLists(); // day, month, season and moon names
 
     static NameLists DefaultNameLists();
 };

@@ -16,7 +16,7 @@ struct MoonInfo
     std::string MoonName;
     std::int16_t FullMonth = 0;
     std::int16_t FullDay = 0;
-    std::int16_t PhaseDay = 0;
+    std::int16_t PhaseDay = 0; // the day of its cycle the moon is on: 1 is the full moon
     std::int16_t DaysBetweenFull = 0;
 };
 
@@ -27,8 +27,8 @@ struct Module1
     std::int16_t MonthCount = 0;
     std::array<std::int16_t, MaxMonths + 1> DaysInMonth{};
     std::array<MoonInfo, MaxMoons + 1> Moons{};
-    std::string TextBuffer;
-    std::int16_t CurrentMoon = 0;
+    std::string TextBuffer; // the name handed to and back from the name entry dialog
+    std::int16_t CurrentMoon = 0; // the moon whose data the moon data dialog asks for
 };
 
 // The four name lists of the setup window, in the order of their control array: day, month, season and

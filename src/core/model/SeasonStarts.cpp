@@ -1,7 +1,5 @@
 #include "core/model/SeasonStarts.h"
 
-#include "core/model/NumberReading.h"
-
 #include <algorithm>
 
 namespace tellurim {
@@ -15,23 +13,19 @@ long long DaysBefore(const Module1& state, long long month, long long day)
     return days;
 }
 
-std::vector<long long> SeasonStarts(const CalendarDefinition& definition, const Module1& state, int daysPerYear)
+std::vector<long long> SeasonStarts(const YearPlan& plan, const Module1& state)
 {
-    double divisor = ReadNumber(definition.EnterNumbers[SeasonCountField]);
-    int seasons = RoundClamped16(divisor);
-    if (seasons <= 0)
+    if (plan.seasons <= 0)
         return {};
-    std::vector<long long> starts(static_cast<std::size_t>(seasons) + 1, 0);
-    long long length = static_cast<long long>(RoundHalfEven(daysPerYear / divisor));
-    long long monthsBefore = RoundClamped16(ReadNumber(definition.SeasonMonth) - 1.0);
-    long long h = RoundClamped16(ReadNumber(definition.SeasonDay));
+    std::vector<long long> starts(static_cast<std::size_t>(plan.seasons) + 1, 0);
+    long long h = plan.seasonDay;
     if (h != 0)
-        h = DaysBefore(state, monthsBefore + 1, h + 1);
-    for (int s = 1; s <= seasons; ++s) {
+        h = DaysBefore(state, plan.seasonMonthsBefore + 1, h + 1);
+    for (int s = 1; s <= plan.seasons; ++s) {
         starts[static_cast<std::size_t>(s)] = h;
-        h += length;
-        if (h > daysPerYear)
-            h -= daysPerYear;
+        h += plan.seasonLength;
+        if (h > plan.daysPerYear)
+            h -= plan.daysPerYear;
     }
     return starts;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/model/CalendarDefinition.h"
 #include "core/model/Module1.h"
+#include "core/model/YearPlan.h"
 
 #include <vector>
 
@@ -13,6 +13,6 @@ long long DaysBefore(const Module1& state, long long month, long long day);
 
 // The day of the year on which each season begins, slots 1..S (slot 0 unused); empty for no seasons. A start
 // that no day of the year carries (below 1 or beyond the year) is a season the calendar leaves out.
-std::vector<long long> SeasonStarts(const CalendarDefinition& definition, const Module1& state, int daysPerYear);
+std::vector<long long> SeasonStarts(const YearPlan& plan, const Module1& state);
 
 } // namespace tellurim

@@ -456,7 +456,7 @@ std::string SetupForm::SeasonStartHint() const
     const bool monthExists = month >= 1 && month <= state_.MonthCount;
     if (monthExists && day >= 1 && day <= state_.DaysInMonth[static_cast<std::size_t>(month)])
         return {};
-    const std::vector<long long> starts = SeasonStarts(definition_, state_, *days);
+    const std::vector<long long> starts = SeasonStarts(PlanOf(definition_), state_);
     if (starts.size() < 2)
         return {};
     std::vector<int> missing;
