@@ -246,6 +246,11 @@ void SetupForm::Replace(SetupContents contents)
     refusedMonthLengths_.reset();
     if (contents.monthLengthsRefused)
         refusedMonthLengths_ = Text(SetupField::DaysPerMonth);
+    // Notes about what was pasted or about memory belonged to the definition that was replaced; days per year out of
+    // range are said at once, as when the field is left.
+    pasteNote_.reset();
+    outOfMemory_ = false;
+    LostFocus(SetupField::DaysPerYear);
 }
 
 bool SetupForm::BeginRename(int list, int row)

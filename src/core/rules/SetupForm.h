@@ -110,7 +110,7 @@ public:
     // Everything the window holds, to keep in a file.
     SetupContents Contents() const;
     // The window as `contents` describe it, in one step: fields, lists, names kept aside, month table and moon
-    // records. The caller has checked the contents (see YearFile.h).
+    // records. The caller has checked the contents (see YearFile.h). Days per year out of range are said at once.
     void Replace(SetupContents contents);
 
 private:
