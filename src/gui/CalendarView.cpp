@@ -75,10 +75,12 @@ void CalendarView::SetDocument(const CalendarDocument* document, double dotsPerI
     option_.setTabStopDistance(0.5 * dotsPerInch); // beyond the last stop, as on paper: the RTF's \deftab720
     anchor_ = cursor_ = Position{};
     columnX_ = -1;
-    lines_.Build(document_, option_, [this](std::size_t font, double size) {
-        return FontFor(document_ && font < document_->Fonts().size() ? document_->Fonts()[font] : TextFont, size);
-    });
-    contentWidth_ = lines_.EstimatedWidth();
+    lines_.Build(document_, [this](std::size_t font, double size) { return DocumentFont(font, size); });
+    // The widest line is estimated once the first lines are painted (they are measured exactly as they are), so
+    // that a large calendar shows without waiting for it.
+    contentWidth_ = 0;
+    widthMeasured_ = false;
+    measureWidth_.stop();
     UpdateScrollBars();
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
@@ -94,6 +96,24 @@ QFont CalendarView::FontFor(const std::string& name, double size) const
         found = fonts_.emplace(std::make_pair(name, size), f).first;
     }
     return found->second;
+}
+
+QFont CalendarView::DocumentFont(std::size_t font, double size) const
+{
+    return FontFor(document_ && font < document_->Fonts().size() ? document_->Fonts()[font] : TextFont, size);
+}
+
+void CalendarView::MeasureWidth()
+{
+    measureWidth_.stop();
+    if (widthMeasured_)
+        return;
+    widthMeasured_ = true;
+    lines_.MeasureWidth(document_, option_, [this](std::size_t font, double size) { return DocumentFont(font, size); });
+    if (lines_.EstimatedWidth() > contentWidth_) {
+        contentWidth_ = lines_.EstimatedWidth();
+        UpdateScrollBars();
+    }
 }
 
 std::string_view CalendarView::LineUtf8(int line) const
@@ -248,6 +268,8 @@ void CalendarView::paintEvent(QPaintEvent* event)
     }
     if (widened)
         QMetaObject::invokeMethod(this, &CalendarView::UpdateScrollBars, Qt::QueuedConnection);
+    if (!widthMeasured_ && !measureWidth_.isActive())
+        measureWidth_.start(0, this);
 }
 
 CalendarView::Position CalendarView::Clamp(Position p) const
@@ -321,6 +343,7 @@ void CalendarView::EnsureCursorVisible()
     else if (cursor_.line >= vertical->value() + page)
         vertical->setValue(cursor_.line - page + 1);
 
+    MeasureWidth(); // the horizontal range the caret may need
     QScrollBar* horizontal = horizontalScrollBar();
     const qreal x = Layout(cursor_.line)->lineAt(0).cursorToX(cursor_.column) + Margin;
     const int room = viewport()->width() - static_cast<int>(2 * Margin);
@@ -598,6 +621,8 @@ void CalendarView::timerEvent(QTimerEvent* event)
     if (event->timerId() == blink_.timerId()) {
         caretShown_ = !caretShown_;
         viewport()->update();
+    } else if (event->timerId() == measureWidth_.timerId()) {
+        MeasureWidth();
     } else if (event->timerId() == autoScroll_.timerId()) {
         const QRect shown = viewport()->rect();
         QScrollBar* vertical = verticalScrollBar();

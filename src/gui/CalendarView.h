@@ -108,6 +108,9 @@ protected:
 
 private:
     QFont FontFor(const std::string& name, double size) const;
+    QFont DocumentFont(std::size_t font, double size) const; // font number `font` of the document
+    // Estimates the widest line, once per document, and widens the horizontal range to it.
+    void MeasureWidth();
     // The line's layout, made when it is first needed and kept while it is among the recent ones.
     QTextLayout* Layout(int line) const;
     void UpdateScrollBars();
@@ -130,6 +133,8 @@ private:
     LineIndex lines_;
     QTextOption option_;
     qreal contentWidth_ = 0; // of the widest line measured or laid out
+    bool widthMeasured_ = false;
+    QBasicTimer measureWidth_; // the widest line's estimate, after the first paint
     mutable std::map<std::pair<std::string, double>, QFont> fonts_;
     mutable QCache<int, QTextLayout> layouts_;
 

@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace tellurim {
@@ -64,24 +65,64 @@ char32_t NextCodePoint(std::string_view text, std::size_t& i)
 
 } // namespace
 
-void LineIndex::Build(const CalendarDocument* document, const QTextOption& option,
-                      const std::function<QFont(std::size_t, double)>& fontFor)
+void LineIndex::Build(const CalendarDocument* document, const std::function<QFont(std::size_t, double)>& fontFor)
 {
     starts_.assign(1, 0);
     width_ = 0;
-    ascent_ = 0;
+    textSize_ = document ? document->Text().size() : 0;
+    const std::string_view text = document ? document->Text() : std::string_view();
+    if (document) {
+        starts_.reserve(document->LineEnds() + 1);
+        // A line ends at CR LF: found by their LF, in one scan of the text for it.
+        const char* bytes = text.data();
+        const char* end = bytes + text.size();
+        for (const char* at = bytes; at < end;) {
+            const auto* lf = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
+            if (!lf)
+                break;
+            if (lf > bytes && lf[-1] == '\r')
+                starts_.push_back(static_cast<std::size_t>(lf + 1 - bytes));
+            at = lf + 1;
+        }
+    }
+
+    // The height of a line is that of the tallest of the fonts in use, which are few: each format is looked for
+    // among those seen.
+    std::vector<CalendarDocument::Run> seen;
+    qreal ascent = 0;
     qreal descent = 0;
     qreal leading = 0;
-    textSize_ = document ? document->Text().size() : 0;
-    if (!document) {
+    if (document)
+        for (const CalendarDocument::Run& run : document->Runs()) {
+            auto known = seen.begin();
+            while (known != seen.end() && (known->font != run.font || known->size != run.size))
+                ++known;
+            if (known != seen.end())
+                continue;
+            seen.push_back(run);
+            const QFontMetricsF metrics(fontFor(run.font, run.size));
+            ascent = std::max(ascent, metrics.ascent());
+            descent = std::max(descent, metrics.descent());
+            leading = std::max(leading, metrics.leading());
+        }
+    if (seen.empty()) {
         const QFontMetricsF metrics(fontFor(0, 18));
-        ascent_ = metrics.ascent();
-        lineHeight_ = static_cast<int>(std::ceil(metrics.lineSpacing()));
-        return;
+        ascent = metrics.ascent();
+        descent = metrics.descent();
+        leading = metrics.leading();
     }
+    ascent_ = ascent;
+    lineHeight_ = static_cast<int>(std::ceil(ascent + descent + std::max<qreal>(leading, 0)));
+}
+
+void LineIndex::MeasureWidth(const CalendarDocument* document, const QTextOption& option,
+                             const std::function<QFont(std::size_t, double)>& fontFor)
+{
+    width_ = 0;
+    if (!document)
+        return;
     const std::string_view text = document->Text();
     const auto& runs = document->Runs();
-    starts_.reserve(document->LineEnds() + 1);
 
     // Positions in 1/64 pixel.
     std::vector<std::int64_t> stops;
@@ -101,15 +142,9 @@ void LineIndex::Build(const CalendarDocument* document, const QTextOption& optio
         for (Measure& m : measures)
             if (m.font == run.font && m.size == run.size)
                 return m.advances.get();
-        const QFont font = fontFor(run.font, run.size);
-        const QFontMetricsF metrics(font);
-        ascent_ = std::max(ascent_, metrics.ascent());
-        descent = std::max(descent, metrics.descent());
-        leading = std::max(leading, metrics.leading());
-        measures.push_back(Measure{run.font, run.size, std::make_unique<Advances>(font)});
+        measures.push_back(Measure{run.font, run.size, std::make_unique<Advances>(fontFor(run.font, run.size))});
         return measures.back().advances.get();
     };
-
     const std::int64_t* stopAt = stops.data();
     const std::size_t stopCount = stops.size();
     std::int64_t x = 0;
@@ -138,7 +173,6 @@ void LineIndex::Build(const CalendarDocument* document, const QTextOption& optio
                 x = 0;
                 nextStop = 0;
                 j += 2;
-                starts_.push_back(j);
             } else if (c == '\t') {
                 while (nextStop < stopCount && stopAt[nextStop] <= x)
                     ++nextStop;
@@ -155,13 +189,6 @@ void LineIndex::Build(const CalendarDocument* document, const QTextOption& optio
         i = j;
     }
     width_ = static_cast<qreal>(std::max(widest, x)) / 64;
-    if (measures.empty()) {
-        const QFontMetricsF metrics(fontFor(0, 18));
-        ascent_ = metrics.ascent();
-        descent = metrics.descent();
-        leading = metrics.leading();
-    }
-    lineHeight_ = static_cast<int>(std::ceil(ascent_ + descent + std::max<qreal>(leading, 0)));
 }
 
 LineIndex::Extent LineIndex::Line(int line) const

@@ -7,6 +7,7 @@
 #include "support/RtfReader.h"
 
 #include <QClipboard>
+#include <QFontMetricsF>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTest>
@@ -293,6 +294,26 @@ TEST_F(ViewFixture, ScrollsByKeysWheelAndScrollBar)
     for (int i = 0; i < page; ++i)
         QTest::keyClick(&view, Qt::Key_Down);
     EXPECT_EQ(view.FirstVisibleLine(), 1);
+}
+
+TEST_F(ViewFixture, HorizontalRangeReachesTheWidestLineBelowTheScreen)
+{
+    CalendarDocument wide;
+    wide.SetFontName("Arial");
+    wide.SetFontSize(18);
+    for (int i = 0; i < 100; ++i)
+        wide.AppendText("Short\r\n");
+    wide.AppendText(std::string(200, 'W') + "\r\n");
+    view.SetDocument(&wide, dpi);
+    view.repaint(); // the first screen, of short lines only
+    QApplication::processEvents();
+
+    QFont arial(QStringLiteral("Arial"));
+    arial.setPointSizeF(18);
+    const qreal widest = QFontMetricsF(arial).horizontalAdvance(QString(200, QLatin1Char('W')));
+    const QScrollBar* bar = view.horizontalScrollBar();
+    EXPECT_NEAR(bar->maximum() + bar->pageStep(), widest + 2 * 4 + 1, 2) << "the text with both margins";
+    view.SetDocument(&document, dpi);
 }
 
 TEST(RtfMimeData, WritesTheRtfOnlyWhenAProgramAsksAndOnce)
