@@ -200,9 +200,14 @@ void DayLines::Day(int day, long long dayOfMonth, long long weekPosition)
     const std::string& weekday = weekdays_.At(weekPosition);
     char* at = Room(2 * DigitsRoom + static_cast<std::size_t>(moons_) * sizeof(Cell::text) + weekday.size());
     auto put = [&at](std::string_view text) { at = std::copy(text.begin(), text.end(), at); };
+    // A day number's whole room of DigitsRoom bytes, of which its digits and tab are kept.
+    auto putDigits = [&at](std::string_view digits) {
+        std::memcpy(at, digits.data(), DigitsRoom);
+        at += digits.size();
+    };
     if (dayOfTheYear_)
-        put(dayOfYear_.Of(day));
-    put(dayOfMonth_.Of(dayOfMonth));
+        putDigits(dayOfYear_.Of(day));
+    putDigits(dayOfMonth_.Of(dayOfMonth));
     if (moons_ > 0) {
         const char* const symbols = at;
         const unsigned char* const slots = phases_.Day(day - 1);

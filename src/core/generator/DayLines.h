@@ -66,7 +66,7 @@ private:
     class Digits
     {
     public:
-        // The digits of `value` (held to 0..99999999) and a tab.
+        // The digits of `value` (held to 0..99999999) and a tab, at the start of nine bytes that may all be read.
         std::string_view Of(long long value);
 
     private:
