@@ -87,24 +87,28 @@ void LineIndex::Build(const CalendarDocument* document, const std::function<QFon
     }
 
     // The height of a line is that of the tallest of the fonts in use, which are few: each format is looked for
-    // among those seen.
+    // among those seen, unless it is that of the run two before (the day lines alternate between two formats).
     std::vector<CalendarDocument::Run> seen;
     qreal ascent = 0;
     qreal descent = 0;
     qreal leading = 0;
-    if (document)
-        for (const CalendarDocument::Run& run : document->Runs()) {
-            auto known = seen.begin();
-            while (known != seen.end() && (known->font != run.font || known->size != run.size))
-                ++known;
-            if (known != seen.end())
-                continue;
-            seen.push_back(run);
-            const QFontMetricsF metrics(fontFor(run.font, run.size));
-            ascent = std::max(ascent, metrics.ascent());
-            descent = std::max(descent, metrics.descent());
-            leading = std::max(leading, metrics.leading());
-        }
+    const CalendarDocument::Run* runs = document ? document->Runs().data() : nullptr;
+    const std::size_t runCount = document ? document->Runs().size() : 0;
+    for (std::size_t r = 0; r < runCount; ++r) {
+        const CalendarDocument::Run& run = runs[r];
+        if (r >= 2 && runs[r - 2].font == run.font && runs[r - 2].size == run.size)
+            continue;
+        auto known = seen.begin();
+        while (known != seen.end() && (known->font != run.font || known->size != run.size))
+            ++known;
+        if (known != seen.end())
+            continue;
+        seen.push_back(run);
+        const QFontMetricsF metrics(fontFor(run.font, run.size));
+        ascent = std::max(ascent, metrics.ascent());
+        descent = std::max(descent, metrics.descent());
+        leading = std::max(leading, metrics.leading());
+    }
     if (seen.empty()) {
         const QFontMetricsF metrics(fontFor(0, 18));
         ascent = metrics.ascent();
