@@ -143,6 +143,7 @@ void ViewShowsLargestYear(benchmark::State& bench)
         if (!QTest::qWaitForWindowExposed(&view))
             bench.SkipWithError("the view was not shown");
         view.repaint();
+        QApplication::processEvents(); // the widest line's estimate, which the first paint leaves for after it
     }
 }
 
