@@ -1,9 +1,9 @@
 #include "gui/frmDisplayCalendar.h"
 
 #include "core/generator/GenerateCalendar.h"
+#include "core/generator/RtfWriter.h"
 #include "gui/CalendarFile.h"
 #include "gui/CalendarPrinter.h"
-#include "core/generator/RtfWriter.h"
 #include "gui/CalendarView.h"
 #include "gui/PrintPage.h"
 #include "gui/RtfMimeData.h"
