@@ -234,6 +234,8 @@ struct CalendarWindow : ::testing::Test
     void SaveThroughDialog(QKeySequence keys, const QString& name, const QString& filter = {})
     {
         ModalAnswerer answerer([&](QWidget* modal) {
+            if (qobject_cast<QProgressDialog*>(modal))
+                return; // a loaded machine's export shows its progress after the file dialog: nothing to answer
             auto* dialog = qobject_cast<QFileDialog*>(modal);
             ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
             if (!filter.isEmpty())
