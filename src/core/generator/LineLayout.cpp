@@ -16,6 +16,18 @@ bool IsNumber(std::string_view text)
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// The texts other than numbers and single symbols are few (a weekday's name, a season's), met once a line: hashed by
+// their length and their first and last bytes rather than by every byte, equal texts compared whole.
+struct ShortTextHash
+{
+    std::size_t operator()(std::string_view text) const
+    {
+        const auto first = static_cast<unsigned char>(text.front());
+        const auto last = static_cast<unsigned char>(text.back());
+        return text.size() * 65599u + first * 257u + last;
+    }
+};
+
 } // namespace
 
 // The widths measured in one format: single bytes, numbers by their digits, and every other text.
@@ -23,11 +35,11 @@ struct LineLayout::Widths
 {
     std::uint32_t font;
     float size;
-    std::array<double, 128> single; // of each ASCII byte alone; NaN while not measured
+    std::array<double, 256> single; // of each ASCII byte alone; NaN while not measured, and beyond ASCII
     bool digitsMeasured = false;
     std::array<double, 10> digit{};
     std::array<double, 100> kerning{}; // of the pair 10 * first + second: what the two measure less each alone
-    std::unordered_map<std::string_view, double> other;
+    std::unordered_map<std::string_view, double, ShortTextHash> other;
 };
 
 LineLayout::LineLayout(const CalendarDocument& document, std::vector<double> stops, double defaultTab, TextWidth width)
@@ -43,26 +55,41 @@ LineLayout::~LineLayout() = default;
 
 LineLayout::Widths& LineLayout::WidthsOf(const CalendarDocument::Run& format)
 {
+    // The widths last used in the run's font, most often at the same size; else looked for among all.
+    if (format.font < lastByFont_.size()) {
+        Widths* const last = lastByFont_[format.font];
+        if (last && last->size == format.size)
+            return *last;
+    } else {
+        lastByFont_.resize(format.font + 1, nullptr);
+    }
     for (const auto& w : widths_)
         if (w->font == format.font && w->size == format.size)
-            return *w;
+            return *(lastByFont_[format.font] = w.get());
     auto& w = widths_.emplace_back(std::make_unique<Widths>());
     w->font = format.font;
     w->size = format.size;
     w->single.fill(NotMeasured);
-    return *w;
+    return *(lastByFont_[format.font] = w.get());
 }
 
 double LineLayout::Width(std::string_view text, Widths& w)
 {
     // Most texts between two tabs are one symbol or a number.
-    const auto c = static_cast<unsigned char>(text[0]);
-    const bool digit = c >= '0' && c <= '9';
-    if (digit && w.digitsMeasured && IsNumber(text)) {
-        double width = w.digit[c - '0'];
-        for (std::size_t i = 1; i < text.size(); ++i)
-            width += w.digit[text[i] - '0'] + w.kerning[(text[i - 1] - '0') * 10 + (text[i] - '0')];
-        return width;
+    // A number's digits are summed as they are read; a text that turns out not to be one is measured whole.
+    unsigned previous = static_cast<unsigned char>(text[0]) - unsigned{'0'};
+    if (previous <= 9 && w.digitsMeasured) {
+        double width = w.digit[previous];
+        std::size_t i = 1;
+        for (; i < text.size(); ++i) {
+            const unsigned digit = static_cast<unsigned char>(text[i]) - unsigned{'0'};
+            if (digit > 9)
+                break;
+            width += w.digit[digit] + w.kerning[previous * 10 + digit];
+            previous = digit;
+        }
+        if (i == text.size())
+            return width;
     }
     return Measure(text, w);
 }
@@ -73,6 +100,8 @@ double LineLayout::Measure(std::string_view text, Widths& w)
     const double size = w.size;
     const auto c = static_cast<unsigned char>(text[0]);
     if (IsNumber(text)) {
+        if (!MayMeasure())
+            return 0.0;
         const char* const names = "0123456789";
         for (int i = 0; i < 10; ++i)
             w.digit[i] = width_(std::string_view(names + i, 1), font, size);
@@ -84,13 +113,24 @@ double LineLayout::Measure(std::string_view text, Widths& w)
         return Width(text, w);
     }
     if (text.size() == 1 && c < 0x80) {
+        if (!MayMeasure())
+            return 0.0;
         w.single[c] = width_(text, font, size);
         return w.single[c];
     }
     auto found = w.other.find(text);
-    if (found == w.other.end())
+    if (found == w.other.end()) {
+        if (!MayMeasure())
+            return 0.0;
         found = w.other.emplace(text, width_(text, font, size)).first;
+    }
     return found->second;
+}
+
+bool LineLayout::MayMeasure()
+{
+    unmeasured_ = unmeasured_ || !measuring_;
+    return measuring_;
 }
 
 double LineLayout::LayOut(std::string_view text, Widths& widths, double at, std::size_t& stop, std::size_t& tabs)
@@ -104,15 +144,18 @@ double LineLayout::LayOut(std::string_view text, Widths& widths, double at, std:
     std::size_t next = stop;
     std::size_t tabCount = 0;
     for (;;) {
-        const char* field = p;
-        while (p < end && *p != '\t')
-            ++p;
-        if (p > field) {
+        if (p < end && *p != '\t') {
             // A single symbol from the table, anything else by Width.
-            const auto c = static_cast<unsigned char>(*field);
-            const double single = p - field == 1 && c < 0x80 ? widths.single[c] : NotMeasured;
-            at += !std::isnan(single) ? single
-                                      : Width(std::string_view(field, static_cast<std::size_t>(p - field)), widths);
+            const double single = widths.single[static_cast<unsigned char>(*p)];
+            if ((p + 1 == end || p[1] == '\t') && !std::isnan(single)) {
+                at += single;
+                ++p;
+            } else {
+                const char* const field = p;
+                while (p < end && *p != '\t')
+                    ++p;
+                at += Width(std::string_view(field, static_cast<std::size_t>(p - field)), widths);
+            }
         }
         if (p == end)
             break;
@@ -145,19 +188,38 @@ bool LineLayout::Next(LaidOutLine& line, std::size_t fromTabs)
     const std::size_t begin = next_;
     line.begin = begin;
     line.end = end;
-    line.reach = 0.0;
     done_ = end == size;
     next_ = end + 2;
-    std::size_t tabs = 0;
-    if (fromTabs > 0) {
+
+    // Laid out with the widths measured so far; a line that meets a text not measured yet has its tabs counted first,
+    // so that only the texts of lines with `fromTabs` tabs are ever measured, and is then laid out again measuring.
+    const std::size_t firstRun = run_;
+    measuring_ = fromTabs == 0;
+    unmeasured_ = false;
+    LayOutLine(line);
+    if (unmeasured_) {
+        std::size_t tabs = 0;
         for (std::size_t i = begin; i < end; ++i)
             tabs += bytes[i] == '\t';
         line.tabs = tabs;
-        if (tabs < fromTabs)
-            return true;
-        tabs = 0;
+        if (tabs >= fromTabs) {
+            run_ = firstRun;
+            measuring_ = true;
+            LayOutLine(line);
+        }
     }
+    if (line.tabs < fromTabs)
+        line.reach = 0.0;
+    return true;
+}
 
+void LineLayout::LayOutLine(LaidOutLine& line)
+{
+    const char* const bytes = text_.data();
+    const std::size_t size = text_.size();
+    const std::size_t begin = line.begin;
+    const std::size_t end = line.end;
+    std::size_t tabs = 0;
     // Stretch by stretch in one format: the runs that the line's bytes lie in.
     double at = 0.0;
     std::size_t stop = 0; // the first stop that may lie beyond `at`
@@ -170,7 +232,6 @@ bool LineLayout::Next(LaidOutLine& line, std::size_t fromTabs)
     }
     line.reach = at;
     line.tabs = tabs;
-    return true;
 }
 
 } // namespace tellurim
