@@ -28,6 +28,14 @@ struct ShortTextHash
     }
 };
 
+// The stops with one after them that ends a search for the next stop: no reach, even an infinite one, lies at or
+// beyond a NaN.
+std::vector<double> WithEndStop(std::vector<double> stops)
+{
+    stops.push_back(NotMeasured);
+    return stops;
+}
+
 } // namespace
 
 // The widths measured in one format: single bytes, numbers by their digits, and every other text.
@@ -40,13 +48,15 @@ struct LineLayout::Widths
     std::array<double, 10> digit{};
     std::array<double, 100> kerning{}; // of the pair 10 * first + second: what the two measure less each alone
     std::unordered_map<std::string_view, double, ShortTextHash> other;
+    // The other texts met last, by their hash: a few slots looked at before the map.
+    std::array<std::pair<std::string_view, double>, 16> recent{};
 };
 
 LineLayout::LineLayout(const CalendarDocument& document, std::vector<double> stops, double defaultTab, TextWidth width)
     : document_(document)
     , text_(document.Text())
     , runs_(document.Runs())
-    , stops_(std::move(stops))
+    , stops_(WithEndStop(std::move(stops)))
     , defaultTab_(defaultTab > 0 ? defaultTab : 1.0)
     , width_(std::move(width))
 { }
@@ -55,14 +65,8 @@ LineLayout::~LineLayout() = default;
 
 LineLayout::Widths& LineLayout::WidthsOf(const CalendarDocument::Run& format)
 {
-    // The widths last used in the run's font, most often at the same size; else looked for among all.
-    if (format.font < lastByFont_.size()) {
-        Widths* const last = lastByFont_[format.font];
-        if (last && last->size == format.size)
-            return *last;
-    } else {
+    if (format.font >= lastByFont_.size())
         lastByFont_.resize(format.font + 1, nullptr);
-    }
     for (const auto& w : widths_)
         if (w->font == format.font && w->size == format.size)
             return *(lastByFont_[format.font] = w.get());
@@ -96,6 +100,9 @@ double LineLayout::Width(std::string_view text, Widths& w)
 
 double LineLayout::Measure(std::string_view text, Widths& w)
 {
+    auto& recent = w.recent[ShortTextHash()(text) % w.recent.size()];
+    if (recent.first == text)
+        return recent.second;
     const std::string& font = document_.Fonts()[w.font];
     const double size = w.size;
     const auto c = static_cast<unsigned char>(text[0]);
@@ -124,6 +131,7 @@ double LineLayout::Measure(std::string_view text, Widths& w)
             return 0.0;
         found = w.other.emplace(text, width_(text, font, size)).first;
     }
+    recent = *found;
     return found->second;
 }
 
@@ -139,7 +147,7 @@ double LineLayout::LayOut(std::string_view text, Widths& widths, double at, std:
     const char* p = text.data();
     const char* const end = p + text.size();
     const double* const stops = stops_.data();
-    const std::size_t stopCount = stops_.size();
+    const std::size_t stopCount = stops_.size() - 1; // without the end stop
     const double defaultTab = defaultTab_;
     std::size_t next = stop;
     std::size_t tabCount = 0;
@@ -160,7 +168,7 @@ double LineLayout::LayOut(std::string_view text, Widths& widths, double at, std:
         if (p == end)
             break;
         // A tab: on to the first stop beyond, past the last one to the next multiple of the default tab.
-        while (next < stopCount && stops[next] <= at)
+        while (stops[next] <= at)
             ++next;
         at = next < stopCount ? stops[next] : (std::floor(at / defaultTab) + 1.0) * defaultTab;
         ++tabCount;
@@ -227,7 +235,12 @@ void LineLayout::LayOutLine(LaidOutLine& line)
         while (run_ + 1 < runs_.size() && runs_[run_ + 1].begin <= i)
             ++run_;
         const std::size_t stretchEnd = std::min(run_ + 1 < runs_.size() ? runs_[run_ + 1].begin : size, end);
-        at = LayOut(std::string_view(bytes + i, stretchEnd - i), WidthsOf(runs_[run_]), at, stop, tabs);
+        // The widths last used in the run's font, most often at its size; else found or made by WidthsOf.
+        const CalendarDocument::Run& run = runs_[run_];
+        Widths* widths = run.font < lastByFont_.size() ? lastByFont_[run.font] : nullptr;
+        if (!widths || widths->size != run.size)
+            widths = &WidthsOf(run);
+        at = LayOut(std::string_view(bytes + i, stretchEnd - i), *widths, at, stop, tabs);
         i = stretchEnd;
     }
     line.reach = at;

@@ -173,6 +173,7 @@ private:
             return;
         // In locals: the bytes written might otherwise be this writer's, for the compiler. At most five bytes a byte.
         const unsigned char* const text = reinterpret_cast<const unsigned char*>(text_.data());
+        const std::size_t size = text_.size();
         std::size_t pos = pos_;
         char* o = out_.Room(5 * (stop - pos));
         while (pos < stop) {
@@ -182,6 +183,11 @@ private:
                 std::memcpy(o, spelling.bytes, sizeof spelling.bytes);
                 o += spelling.length;
                 ++pos;
+            } else if (text[pos] == '\r' && pos + 1 < size && text[pos + 1] == '\n') {
+                // A paragraph end, the most frequent character without a spelling of its own, in one move too.
+                std::memcpy(o, ParagraphEnd.bytes, sizeof ParagraphEnd.bytes);
+                o += ParagraphEnd.length;
+                pos += 2;
             } else {
                 const Escape escape = SpellAlone(text_, pos);
                 std::memcpy(o, escape.bytes, escape.length);
