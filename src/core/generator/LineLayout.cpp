@@ -48,6 +48,24 @@ struct LineLayout::Widths
     std::array<double, 10> digit{};
     std::array<double, 100> kerning{}; // of the pair 10 * first + second: what the two measure less each alone
     std::unordered_map<std::string_view, double, ShortTextHash> other;
+
+    // Sums the widths of the digits from `p` on, up to the first byte that is none, into `width`; returns where they
+    // end: `p` itself when it is no digit or the digits are not measured yet.
+    const char* Number(const char* p, const char* end, double& width) const
+    {
+        unsigned previous = static_cast<unsigned char>(*p) - unsigned{'0'};
+        if (previous > 9 || !digitsMeasured)
+            return p;
+        width = digit[previous];
+        for (++p; p < end; ++p) {
+            const unsigned next = static_cast<unsigned char>(*p) - unsigned{'0'};
+            if (next > 9)
+                break;
+            width += digit[next] + kerning[previous * 10 + next];
+            previous = next;
+        }
+        return p;
+    }
     // The other texts met last, by their hash: a few slots looked at before the map.
     std::array<std::pair<std::string_view, double>, 16> recent{};
 };
@@ -79,22 +97,11 @@ LineLayout::Widths& LineLayout::WidthsOf(const CalendarDocument::Run& format)
 
 double LineLayout::Width(std::string_view text, Widths& w)
 {
-    // Most texts between two tabs are one symbol or a number.
-    // A number's digits are summed as they are read; a text that turns out not to be one is measured whole.
-    unsigned previous = static_cast<unsigned char>(text[0]) - unsigned{'0'};
-    if (previous <= 9 && w.digitsMeasured) {
-        double width = w.digit[previous];
-        std::size_t i = 1;
-        for (; i < text.size(); ++i) {
-            const unsigned digit = static_cast<unsigned char>(text[i]) - unsigned{'0'};
-            if (digit > 9)
-                break;
-            width += w.digit[digit] + w.kerning[previous * 10 + digit];
-            previous = digit;
-        }
-        if (i == text.size())
-            return width;
-    }
+    // Most texts between two tabs are one symbol (LayOut's table) or a number, summed by its digits.
+    const char* const end = text.data() + text.size();
+    double width = 0.0;
+    if (w.Number(text.data(), end, width) == end)
+        return width;
     return Measure(text, w);
 }
 
@@ -153,16 +160,23 @@ double LineLayout::LayOut(std::string_view text, Widths& widths, double at, std:
     std::size_t tabCount = 0;
     for (;;) {
         if (p < end && *p != '\t') {
-            // A single symbol from the table, anything else by Width.
+            // A single symbol from the table, a number by its digits, anything else by Width.
             const double single = widths.single[static_cast<unsigned char>(*p)];
             if ((p + 1 == end || p[1] == '\t') && !std::isnan(single)) {
                 at += single;
                 ++p;
             } else {
+                // A number summed as its digits are read; a text that turns out to be none is measured whole.
                 const char* const field = p;
-                while (p < end && *p != '\t')
-                    ++p;
-                at += Width(std::string_view(field, static_cast<std::size_t>(p - field)), widths);
+                double number = 0.0;
+                p = widths.Number(p, end, number);
+                if (p > field && (p == end || *p == '\t')) {
+                    at += number;
+                } else {
+                    while (p < end && *p != '\t')
+                        ++p;
+                    at += Width(std::string_view(field, static_cast<std::size_t>(p - field)), widths);
+                }
             }
         }
         if (p == end)
