@@ -95,16 +95,6 @@ LineLayout::Widths& LineLayout::WidthsOf(const CalendarDocument::Run& format)
     return *(lastByFont_[format.font] = w.get());
 }
 
-double LineLayout::Width(std::string_view text, Widths& w)
-{
-    // Most texts between two tabs are one symbol (LayOut's table) or a number, summed by its digits.
-    const char* const end = text.data() + text.size();
-    double width = 0.0;
-    if (w.Number(text.data(), end, width) == end)
-        return width;
-    return Measure(text, w);
-}
-
 double LineLayout::Measure(std::string_view text, Widths& w)
 {
     auto& recent = w.recent[ShortTextHash()(text) % w.recent.size()];
@@ -124,7 +114,9 @@ double LineLayout::Measure(std::string_view text, Widths& w)
             w.kerning[i] = width_(std::string_view(pair, 2), font, size) - w.digit[i / 10] - w.digit[i % 10];
         }
         w.digitsMeasured = true;
-        return Width(text, w);
+        double width = 0.0;
+        w.Number(text.data(), text.data() + text.size(), width);
+        return width;
     }
     if (text.size() == 1 && c < 0x80) {
         if (!MayMeasure())
@@ -160,7 +152,7 @@ double LineLayout::LayOut(std::string_view text, Widths& widths, double at, std:
     std::size_t tabCount = 0;
     for (;;) {
         if (p < end && *p != '\t') {
-            // A single symbol from the table, a number by its digits, anything else by Width.
+            // A single symbol from the table, a number by its digits, anything else looked up or measured (Measure).
             const double single = widths.single[static_cast<unsigned char>(*p)];
             if ((p + 1 == end || p[1] == '\t') && !std::isnan(single)) {
                 at += single;
@@ -175,7 +167,7 @@ double LineLayout::LayOut(std::string_view text, Widths& widths, double at, std:
                 } else {
                     while (p < end && *p != '\t')
                         ++p;
-                    at += Width(std::string_view(field, static_cast<std::size_t>(p - field)), widths);
+                    at += Measure(std::string_view(field, static_cast<std::size_t>(p - field)), widths);
                 }
             }
         }
