@@ -16,8 +16,8 @@ bool IsNumber(std::string_view text)
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// The texts other than numbers and single symbols are few (a weekday's name, a season's), met once a line: hashed by
-// their length and their first and last bytes rather than by every byte, equal texts compared whole.
+// The texts other than numbers and single symbols are few (a weekday's name, a season's), met once a line: their slot
+// among the ones met last is chosen by their length and their first and last bytes rather than by every byte.
 struct ShortTextHash
 {
     std::size_t operator()(std::string_view text) const
@@ -47,7 +47,9 @@ struct LineLayout::Widths
     bool digitsMeasured = false;
     std::array<double, 10> digit{};
     std::array<double, 100> kerning{}; // of the pair 10 * first + second: what the two measure less each alone
-    std::unordered_map<std::string_view, double, ShortTextHash> other;
+    std::unordered_map<std::string_view, double> other;
+    // The other texts met last, by ShortTextHash: a few slots looked at before the map.
+    std::array<std::pair<std::string_view, double>, 16> recent{};
 
     // Sums the widths of the digits from `p` on, up to the first byte that is none, into `width`; returns where they
     // end: `p` itself when it is no digit or the digits are not measured yet.
@@ -66,8 +68,6 @@ struct LineLayout::Widths
         }
         return p;
     }
-    // The other texts met last, by their hash: a few slots looked at before the map.
-    std::array<std::pair<std::string_view, double>, 16> recent{};
 };
 
 LineLayout::LineLayout(const CalendarDocument& document, std::vector<double> stops, double defaultTab, TextWidth width)
