@@ -16,6 +16,26 @@ bool IsNumber(std::string_view text)
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// The texts other than numbers and single symbols are few (a weekday's name, a season's), met once a line: their slot
+// among the ones met last is chosen by their length and their first and last bytes rather than by every byte.
+struct ShortTextHash
+{
+    std::size_t operator()(std::string_view text) const
+    {
+        const auto first = static_cast<unsigned char>(text.front());
+        const auto last = static_cast<unsigned char>(text.back());
+        return text.size() * 65599u + first * 257u + last;
+    }
+};
+
+// The stops with one after them that ends a search for the next stop: no reach, even an infinite one, lies at or
+// beyond a NaN.
+std::vector<double> WithEndStop(std::vector<double> stops)
+{
+    stops.push_back(NotMeasured);
+    return stops;
+}
+
 } // namespace
 
 // The widths measured in one format: single bytes, numbers by their digits, and every other text.
@@ -23,18 +43,38 @@ struct LineLayout::Widths
 {
     std::uint32_t font;
     float size;
-    std::array<double, 128> single; // of each ASCII byte alone; NaN while not measured
+    std::array<double, 256> single; // of each ASCII byte alone; NaN while not measured, and beyond ASCII
     bool digitsMeasured = false;
     std::array<double, 10> digit{};
     std::array<double, 100> kerning{}; // of the pair 10 * first + second: what the two measure less each alone
     std::unordered_map<std::string_view, double> other;
+    // The other texts met last, by ShortTextHash: a few slots looked at before the map.
+    std::array<std::pair<std::string_view, double>, 16> recent{};
+
+    // Sums the widths of the digits from `p` on, up to the first byte that is none, into `width`; returns where they
+    // end: `p` itself when it is no digit or the digits are not measured yet.
+    const char* Number(const char* p, const char* end, double& width) const
+    {
+        unsigned previous = static_cast<unsigned char>(*p) - unsigned{'0'};
+        if (previous > 9 || !digitsMeasured)
+            return p;
+        width = digit[previous];
+        for (++p; p < end; ++p) {
+            const unsigned next = static_cast<unsigned char>(*p) - unsigned{'0'};
+            if (next > 9)
+                break;
+            width += digit[next] + kerning[previous * 10 + next];
+            previous = next;
+        }
+        return p;
+    }
 };
 
 LineLayout::LineLayout(const CalendarDocument& document, std::vector<double> stops, double defaultTab, TextWidth width)
     : document_(document)
     , text_(document.Text())
     , runs_(document.Runs())
-    , stops_(std::move(stops))
+    , stops_(WithEndStop(std::move(stops)))
     , defaultTab_(defaultTab > 0 ? defaultTab : 1.0)
     , width_(std::move(width))
 { }
@@ -43,36 +83,29 @@ LineLayout::~LineLayout() = default;
 
 LineLayout::Widths& LineLayout::WidthsOf(const CalendarDocument::Run& format)
 {
+    if (format.font >= lastByFont_.size())
+        lastByFont_.resize(format.font + 1, nullptr);
     for (const auto& w : widths_)
         if (w->font == format.font && w->size == format.size)
-            return *w;
+            return *(lastByFont_[format.font] = w.get());
     auto& w = widths_.emplace_back(std::make_unique<Widths>());
     w->font = format.font;
     w->size = format.size;
     w->single.fill(NotMeasured);
-    return *w;
-}
-
-double LineLayout::Width(std::string_view text, Widths& w)
-{
-    // Most texts between two tabs are one symbol or a number.
-    const auto c = static_cast<unsigned char>(text[0]);
-    const bool digit = c >= '0' && c <= '9';
-    if (digit && w.digitsMeasured && IsNumber(text)) {
-        double width = w.digit[c - '0'];
-        for (std::size_t i = 1; i < text.size(); ++i)
-            width += w.digit[text[i] - '0'] + w.kerning[(text[i - 1] - '0') * 10 + (text[i] - '0')];
-        return width;
-    }
-    return Measure(text, w);
+    return *(lastByFont_[format.font] = w.get());
 }
 
 double LineLayout::Measure(std::string_view text, Widths& w)
 {
+    auto& recent = w.recent[ShortTextHash()(text) % w.recent.size()];
+    if (recent.first == text)
+        return recent.second;
     const std::string& font = document_.Fonts()[w.font];
     const double size = w.size;
     const auto c = static_cast<unsigned char>(text[0]);
     if (IsNumber(text)) {
+        if (!MayMeasure())
+            return 0.0;
         const char* const names = "0123456789";
         for (int i = 0; i < 10; ++i)
             w.digit[i] = width_(std::string_view(names + i, 1), font, size);
@@ -81,16 +114,30 @@ double LineLayout::Measure(std::string_view text, Widths& w)
             w.kerning[i] = width_(std::string_view(pair, 2), font, size) - w.digit[i / 10] - w.digit[i % 10];
         }
         w.digitsMeasured = true;
-        return Width(text, w);
+        double width = 0.0;
+        w.Number(text.data(), text.data() + text.size(), width);
+        return width;
     }
     if (text.size() == 1 && c < 0x80) {
+        if (!MayMeasure())
+            return 0.0;
         w.single[c] = width_(text, font, size);
         return w.single[c];
     }
     auto found = w.other.find(text);
-    if (found == w.other.end())
+    if (found == w.other.end()) {
+        if (!MayMeasure())
+            return 0.0;
         found = w.other.emplace(text, width_(text, font, size)).first;
+    }
+    recent = *found;
     return found->second;
+}
+
+bool LineLayout::MayMeasure()
+{
+    unmeasured_ = unmeasured_ || !measuring_;
+    return measuring_;
 }
 
 double LineLayout::LayOut(std::string_view text, Widths& widths, double at, std::size_t& stop, std::size_t& tabs)
@@ -99,25 +146,35 @@ double LineLayout::LayOut(std::string_view text, Widths& widths, double at, std:
     const char* p = text.data();
     const char* const end = p + text.size();
     const double* const stops = stops_.data();
-    const std::size_t stopCount = stops_.size();
+    const std::size_t stopCount = stops_.size() - 1; // without the end stop
     const double defaultTab = defaultTab_;
     std::size_t next = stop;
     std::size_t tabCount = 0;
     for (;;) {
-        const char* field = p;
-        while (p < end && *p != '\t')
-            ++p;
-        if (p > field) {
-            // A single symbol from the table, anything else by Width.
-            const auto c = static_cast<unsigned char>(*field);
-            const double single = p - field == 1 && c < 0x80 ? widths.single[c] : NotMeasured;
-            at += !std::isnan(single) ? single
-                                      : Width(std::string_view(field, static_cast<std::size_t>(p - field)), widths);
+        if (p < end && *p != '\t') {
+            // A single symbol from the table, a number by its digits, anything else looked up or measured (Measure).
+            const double single = widths.single[static_cast<unsigned char>(*p)];
+            if ((p + 1 == end || p[1] == '\t') && !std::isnan(single)) {
+                at += single;
+                ++p;
+            } else {
+                // A number summed as its digits are read; a text that turns out to be none is measured whole.
+                const char* const field = p;
+                double number = 0.0;
+                p = widths.Number(p, end, number);
+                if (p > field && (p == end || *p == '\t')) {
+                    at += number;
+                } else {
+                    while (p < end && *p != '\t')
+                        ++p;
+                    at += Measure(std::string_view(field, static_cast<std::size_t>(p - field)), widths);
+                }
+            }
         }
         if (p == end)
             break;
         // A tab: on to the first stop beyond, past the last one to the next multiple of the default tab.
-        while (next < stopCount && stops[next] <= at)
+        while (stops[next] <= at)
             ++next;
         at = next < stopCount ? stops[next] : (std::floor(at / defaultTab) + 1.0) * defaultTab;
         ++tabCount;
@@ -145,19 +202,38 @@ bool LineLayout::Next(LaidOutLine& line, std::size_t fromTabs)
     const std::size_t begin = next_;
     line.begin = begin;
     line.end = end;
-    line.reach = 0.0;
     done_ = end == size;
     next_ = end + 2;
-    std::size_t tabs = 0;
-    if (fromTabs > 0) {
+
+    // Laid out with the widths measured so far; a line that meets a text not measured yet has its tabs counted first,
+    // so that only the texts of lines with `fromTabs` tabs are ever measured, and is then laid out again measuring.
+    const std::size_t firstRun = run_;
+    measuring_ = fromTabs == 0;
+    unmeasured_ = false;
+    LayOutLine(line);
+    if (unmeasured_) {
+        std::size_t tabs = 0;
         for (std::size_t i = begin; i < end; ++i)
             tabs += bytes[i] == '\t';
         line.tabs = tabs;
-        if (tabs < fromTabs)
-            return true;
-        tabs = 0;
+        if (tabs >= fromTabs) {
+            run_ = firstRun;
+            measuring_ = true;
+            LayOutLine(line);
+        }
     }
+    if (line.tabs < fromTabs)
+        line.reach = 0.0;
+    return true;
+}
 
+void LineLayout::LayOutLine(LaidOutLine& line)
+{
+    const char* const bytes = text_.data();
+    const std::size_t size = text_.size();
+    const std::size_t begin = line.begin;
+    const std::size_t end = line.end;
+    std::size_t tabs = 0;
     // Stretch by stretch in one format: the runs that the line's bytes lie in.
     double at = 0.0;
     std::size_t stop = 0; // the first stop that may lie beyond `at`
@@ -165,12 +241,16 @@ bool LineLayout::Next(LaidOutLine& line, std::size_t fromTabs)
         while (run_ + 1 < runs_.size() && runs_[run_ + 1].begin <= i)
             ++run_;
         const std::size_t stretchEnd = std::min(run_ + 1 < runs_.size() ? runs_[run_ + 1].begin : size, end);
-        at = LayOut(std::string_view(bytes + i, stretchEnd - i), WidthsOf(runs_[run_]), at, stop, tabs);
+        // The widths last used in the run's font, most often at its size; else found or made by WidthsOf.
+        const CalendarDocument::Run& run = runs_[run_];
+        Widths* widths = run.font < lastByFont_.size() ? lastByFont_[run.font] : nullptr;
+        if (!widths || widths->size != run.size)
+            widths = &WidthsOf(run);
+        at = LayOut(std::string_view(bytes + i, stretchEnd - i), *widths, at, stop, tabs);
         i = stretchEnd;
     }
     line.reach = at;
     line.tabs = tabs;
-    return true;
 }
 
 } // namespace tellurim

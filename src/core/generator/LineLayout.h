@@ -46,9 +46,13 @@ public:
 private:
     struct Widths;
     Widths& WidthsOf(const CalendarDocument::Run& format);
-    // The width of a text in the format of `widths`: looked up, or measured when first met (Measure).
-    double Width(std::string_view text, Widths& widths);
+    // The width of a text in the format of `widths` that the table of symbols and the digits do not give: looked up,
+    // or measured when first met (a number's digits and their pairs all at once).
     double Measure(std::string_view text, Widths& widths);
+    // Whether a text may be measured now; if not, notes that one was met.
+    bool MayMeasure();
+    // Lays out the line from `line.begin` to `line.end` into its reach and tabs.
+    void LayOutLine(LaidOutLine& line);
     // Lays out a text in one format from `at`, its tabs from stop `stop` on; returns where it ends, and leaves `stop`
     // at the first stop that may lie beyond that and adds its tabs to `tabs`.
     double LayOut(std::string_view text, Widths& widths, double at, std::size_t& stop, std::size_t& tabs);
@@ -60,6 +64,9 @@ private:
     const double defaultTab_;
     const TextWidth width_;
     std::vector<std::unique_ptr<Widths>> widths_; // by format met
+    std::vector<Widths*> lastByFont_; // the widths last used in each font, or none
+    bool measuring_ = true; // whether a text not measured yet may be measured, on the line being laid out
+    bool unmeasured_ = false; // whether such a text was met while it might not
     std::size_t run_ = 0; // the run that holds the next line's first byte
     std::size_t next_ = 0; // the next line's first byte
     bool done_ = false;

@@ -58,13 +58,15 @@ char* UnicodeEscape(char* o, char32_t unit)
 } // namespace
 
 const Spelling* const SpelledBytes = Spelled.of;
+const Spelling ParagraphEnd = {{'\\', 'p', 'a', 'r', '\n'}, 5};
 
 Escape SpellAlone(std::string_view text, std::size_t pos)
 {
     Escape escape;
     if (text[pos] == '\r') {
         const bool paragraphEnd = pos + 1 < text.size() && text[pos + 1] == '\n';
-        const std::string_view words = paragraphEnd ? "\\par\n" : "\\'0d";
+        const std::string_view words
+            = paragraphEnd ? std::string_view(ParagraphEnd.bytes, ParagraphEnd.length) : "\\'0d";
         std::memcpy(escape.bytes, words.data(), words.size());
         escape.length = words.size();
         escape.next = pos + (paragraphEnd ? 2 : 1);

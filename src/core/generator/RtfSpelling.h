@@ -19,6 +19,8 @@ struct Spelling
     unsigned char length = 0;
 };
 extern const Spelling* const SpelledBytes; // by byte
+// A paragraph end: a CR with the LF after it.
+extern const Spelling ParagraphEnd;
 
 // The spelling of a character that has none in SpelledBytes, and where the next character begins.
 struct Escape

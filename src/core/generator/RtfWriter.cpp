@@ -94,10 +94,12 @@ public:
     // Room for `bytes` more bytes; returns where they go.
     char* Room(std::size_t bytes)
     {
-        // Grown within the room reserved while it lasts, then as the string grows.
+        // Lengthened a step at a time, since every byte the string is lengthened by is first cleared: what was
+        // asked, and at least a step more, within the room reserved while it lasts.
+        constexpr std::size_t Step = 64 * 1024;
         const std::size_t needed = size_ + bytes + sizeof(Spelling::bytes);
         if (out_.size() < needed)
-            out_.resize(std::max(needed, std::min(out_.capacity(), 2 * out_.size())));
+            out_.resize(std::max(needed, std::min(out_.capacity(), out_.size() + Step)));
         return out_.data() + size_;
     }
     // Takes what was written up to `end`, within the room last made.
@@ -171,6 +173,7 @@ private:
             return;
         // In locals: the bytes written might otherwise be this writer's, for the compiler. At most five bytes a byte.
         const unsigned char* const text = reinterpret_cast<const unsigned char*>(text_.data());
+        const std::size_t size = text_.size();
         std::size_t pos = pos_;
         char* o = out_.Room(5 * (stop - pos));
         while (pos < stop) {
@@ -180,6 +183,11 @@ private:
                 std::memcpy(o, spelling.bytes, sizeof spelling.bytes);
                 o += spelling.length;
                 ++pos;
+            } else if (text[pos] == '\r' && pos + 1 < size && text[pos + 1] == '\n') {
+                // A paragraph end, the most frequent character without a spelling of its own, in one move too.
+                std::memcpy(o, ParagraphEnd.bytes, sizeof ParagraphEnd.bytes);
+                o += ParagraphEnd.length;
+                pos += 2;
             } else {
                 const Escape escape = SpellAlone(text_, pos);
                 std::memcpy(o, escape.bytes, escape.length);
@@ -231,8 +239,9 @@ private:
 std::string ToRtf(const CalendarDocument& document, const PageSetup* page)
 {
     std::string rtf = RtfHeader(document, page);
-    // Room ahead for a body of about what a calendar's text becomes, so that the string seldom grows.
-    rtf.reserve(rtf.size() + document.Text().size() * 5 / 2 + 64);
+    // Room ahead for a body of about what a calendar's text becomes, so that the string seldom grows: a day line's
+    // one-byte symbols become six bytes with their tabs' "\\tab ", its CR LF five. Only what is written is touched.
+    rtf.reserve(rtf.size() + document.Text().size() * 3 + 64);
     Writer writer(rtf);
     const BodyWords words(document);
     BodyWriter(document, words, writer).Write();
