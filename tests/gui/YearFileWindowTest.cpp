@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace tellurim;
@@ -242,6 +243,7 @@ TEST_F(YearFileWindow, BadFilesAreRefusedAndChangeNothing)
         {"eleven-moons.tellurim", with("\"moons\": \"1\"", "\"moons\": \"11\""), "\"moons\" calls for 11 moons"},
         {"table.tellurim", with("\"daysPerMonth\": \"30\"", "\"daysPerMonth\": \"31\""),
          "\"monthLengths\" do not agree with Days Per Month"},
+        {"unclosed.tellurim", "{\"format\": \"" + std::string(1 << 20, 'a'), "this is not JSON"},
     };
     const SetupContents before = window.Form().Contents();
     const QString title = window.windowTitle();
@@ -256,6 +258,7 @@ TEST_F(YearFileWindow, BadFilesAreRefusedAndChangeNothing)
             message.startsWith(QLatin1Char('"') + QFileInfo(path).fileName() + QLatin1String("\" cannot be opened: ")))
             << message.toStdString();
         EXPECT_TRUE(message.contains(QString::fromStdString(gist))) << message.toStdString();
+        EXPECT_LT(message.size(), 400) << "a message to read, not the file again";
         EXPECT_TRUE(window.Form().Contents() == before);
         EXPECT_EQ(TextOf(&window, "Text6"), QStringLiteral("Before"));
         EXPECT_EQ(window.windowTitle(), title);
@@ -280,6 +283,11 @@ TEST_F(YearFileWindow, BadFilesAreRefusedAndChangeNothing)
         SCOPED_TRACE("folder");
         ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("folder.tellurim")));
         expectRefused(Path("folder.tellurim"), "it is a folder");
+    }
+    {
+        SCOPED_TRACE("pipe"); // opening a pipe that nobody writes to would wait for ever
+        ASSERT_EQ(mkfifo(QFile::encodeName(Path("pipe.tellurim")).constData(), 0600), 0);
+        expectRefused(Path("pipe.tellurim"), "it is not a file but a pipe or a device");
     }
     if (geteuid() != 0) { // the superuser reads every file
         SCOPED_TRACE("no read permission");

@@ -126,7 +126,11 @@ json Parse(std::string_view text)
         std::string detail = error.what();
         const std::size_t column = detail.find(", column ");
         const std::size_t colon = detail.find(": ", column == std::string::npos ? 0 : column);
-        detail = colon == std::string::npos ? std::string() : " (" + detail.substr(colon + 2) + ")";
+        detail = colon == std::string::npos ? std::string() : detail.substr(colon + 2);
+        // Without what it last read, which may be the whole rest of the file.
+        detail = detail.substr(0, detail.find("; last read"));
+        if (!detail.empty())
+            detail = " (" + detail + ")";
         const std::size_t at = error.byte == 0 ? 0 : error.byte - 1;
         throw Refusal{LineAndColumn(text, at) + ": this is not JSON" + detail};
     }
@@ -400,17 +404,21 @@ YearFileReading ReadYearFile(const std::string& path, const std::string& fileNam
         reading.error = Message(fileName, "it is a folder");
         return reading;
     }
+    // A pipe or a device may never end, or never even open: only a file's contents are a year.
+    if (!std::filesystem::is_regular_file(status)) {
+        reading.error = Message(fileName, "it is not a file but a pipe or a device");
+        return reading;
+    }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         reading.error = Message(fileName, std::string("it cannot be read (") + std::strerror(errno) + ")");
         return reading;
     }
-    // An overlong file is refused by its size before it is read; one whose size is not known ahead (a pipe) is read
-    // up to one byte beyond the limit.
+    // An overlong file is refused by its size before it is read; one that grows meanwhile is read up to one byte beyond
+    // the limit.
     const std::string tooLong
         = "it is longer than " + std::to_string(MaxYearFileBytes >> 20) + " MB, far more than any year needs";
-    if (std::filesystem::is_regular_file(status) && std::filesystem::file_size(path, error) > MaxYearFileBytes
-        && !error) {
+    if (std::filesystem::file_size(path, error) > MaxYearFileBytes && !error) {
         reading.error = Message(fileName, tooLong);
         return reading;
     }
