@@ -174,6 +174,14 @@ TEST(HtmlWriter, TableWithHeaderRowAndARowPerLine)
     EXPECT_NE(part.find("<td>31</td><td>1</td>"), std::string::npos);
     EXPECT_NE(part.find("<th>Moon 3</th>"), std::string::npos);
     EXPECT_EQ(part.find("colspan"), std::string::npos);
+
+    // A stretch that begins after it ends, or beyond the text, gives the header row and no rows.
+    for (const auto& [from, to] :
+         {std::pair<std::size_t, std::size_t>{begin, begin - 1}, {text.size() + 10, std::string::npos}}) {
+        const std::string none = ToHtml(c.document, c.columns, from, to);
+        EXPECT_EQ(Count(none, "<tr><td>"), 0u);
+        EXPECT_NE(none.find("<th>Moon 3</th>"), std::string::npos);
+    }
 }
 
 namespace {

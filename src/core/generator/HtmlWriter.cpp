@@ -70,7 +70,7 @@ std::string ToHtml(const CalendarDocument& document, const CalendarColumns& colu
 
     const CalendarLines lines(document, columns, begin, end);
     const auto [first, last] = begin < end ? lines.LinesIn(begin, end) : std::pair<std::size_t, std::size_t>{0, 0};
-    out.reserve(out.size() + (end - begin) * 3 + (last - first) * (40 + 9 * names.size()));
+    out.reserve(out.size() + (begin < end ? end - begin : 0) * 3 + (last - first) * (40 + 9 * names.size()));
     for (std::size_t i = first; i < last; ++i) {
         const CalendarLines::Line& line = lines.Lines()[i];
         const std::size_t from = std::max(begin, line.begin);
