@@ -67,9 +67,14 @@ bool CalendarFile::Write(const QString& path, Type type, const CalendarDocument&
         pdf.setCreator(QStringLiteral("Tellurim Calculator"));
         pdf.setTitle(QString::fromStdString(columns.yearName));
         pdf.setPageLayout(CalendarPrinter::DefaultPageLayout(document));
-        if (!CalendarPrinter(document, columns).Print(pdf, progress)) {
+        bool stopped = false; // by the user, through `progress`, rather than by a failure
+        const auto watched = [&](int done, int pages) {
+            stopped = progress && !progress(done, pages);
+            return !stopped;
+        };
+        if (!CalendarPrinter(document, columns).Print(pdf, watched)) {
             file.cancelWriting();
-            error->clear();
+            *error = stopped ? QString() : QStringLiteral("the pages could not be drawn");
             return false;
         }
     } else {

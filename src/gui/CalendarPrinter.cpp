@@ -11,6 +11,7 @@
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPrinter>
 
 #include <algorithm>
 #include <cmath>
@@ -134,6 +135,9 @@ bool CalendarPrinter::Print(QPagedPaintDevice& device, const Progress& progress)
     const auto& pages = layout.Pages();
     for (std::size_t p = 0; p < pages.size(); ++p) {
         if (progress && !progress(static_cast<int>(p), static_cast<int>(pages.size()))) {
+            // A printer's job is dropped first: ending the painter would send the pages done so far.
+            if (auto* printer = dynamic_cast<QPrinter*>(&device))
+                printer->abort();
             painter.end();
             return false;
         }

@@ -28,6 +28,9 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
+#include <filesystem>
+#include <system_error>
+
 namespace tellurim {
 
 using look::TwipsRect;
@@ -228,16 +231,21 @@ void frmDisplayCalendar::PrintClick()
         return !progress.wasCanceled();
     });
     progress.close();
-    if (!printed && target.isEmpty())
-        printer.abort();
+    bool kept = printed;
     if (!partial.isEmpty()) {
-        if (printed) {
-            QFile::remove(target);
-            QFile::rename(partial, target);
-        } else {
+        // Renamed over the target, the finished file takes the old one's place in one step.
+        std::error_code renameError;
+        if (printed)
+            std::filesystem::rename(QFile::encodeName(partial).toStdString(), QFile::encodeName(target).toStdString(),
+                                    renameError);
+        kept = printed && !renameError;
+        if (!kept)
             QFile::remove(partial);
-        }
     }
+    if (!kept && !progress.wasCanceled())
+        QMessageBox::warning(this, QStringLiteral("Tellurim"),
+                             target.isEmpty() ? QStringLiteral("The calendar could not be printed.")
+                                              : QStringLiteral("The calendar could not be printed to %1.").arg(target));
 }
 
 void frmDisplayCalendar::closeEvent(QCloseEvent* event)
