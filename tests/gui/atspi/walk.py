@@ -264,9 +264,17 @@ def check_lists_and_name_dialog(app, setup):
     """Each list that takes the focus has its current entry, and it alone is focused; F2 on it opens the name
     dialog, whose field says which entry it renames and answers at every offset; Nay closes it."""
     days = wait_for("Days Per Year field", lambda: field_named(setup, "Days Per Year"))
-    # A click in it, as the window manager may not have given the window the focus of the keyboard.
+    # A click in it, as the window manager may not have given the window the focus of the keyboard; on a loaded
+    # machine the window may become active only after a while, or take a second click.
     box = days.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    Atspi.generate_mouse_event(box.x + box.width // 2, box.y + box.height // 2, "b1c")
+    for _ in range(3):
+        Atspi.generate_mouse_event(box.x + box.width // 2, box.y + box.height // 2, "b1c")
+        deadline = time.monotonic() + 5
+        while time.monotonic() < deadline and not setup.getState().contains(pyatspi.STATE_ACTIVE):
+            time.sleep(0.05)
+        if setup.getState().contains(pyatspi.STATE_ACTIVE):
+            break
+    wait_for("the setup window active", lambda: True if setup.getState().contains(pyatspi.STATE_ACTIVE) else None)
     wait_for("the focus on Days Per Year", lambda: True if days.getState().contains(pyatspi.STATE_FOCUSED) else None)
     for _ in range(14):  # Tab from Days Per Year through the fields, check boxes and Generate to Day Names
         press_key(setup, TAB)
