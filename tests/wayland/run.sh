@@ -42,19 +42,8 @@ if [ "$(id -u)" -eq 0 ]; then
     as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
 fi
 
-work=$(mktemp -d /tmp/tellurim-wayland.XXXXXX)
-pids=()
-cleanup() {
-    local pid
-    for pid in "${pids[@]}"; do
-        kill "$pid" 2> /dev/null || true
-    done
-    for pid in "${pids[@]}"; do
-        wait "$pid" 2> /dev/null || true
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
+work_template=/tmp/tellurim-wayland.XXXXXX
+source tests/support/background.sh
 trap 'exit 1' INT TERM
 
 # The folder is readable by all; the runtime folder belongs to the user alone (mode 0700), as Wayland asks.
