@@ -17,7 +17,8 @@ cleanup() {
 trap cleanup EXIT
 
 # An X server of its own of the given size (WIDTHxHEIGHT) on a free display, which it names once it listens, and
-# openbox on it; DISPLAY names it.
+# openbox on it, running before this returns: a window mapped before openbox manages the screen may lose the focus
+# to it afterwards. DISPLAY names the server.
 start_x_with_openbox() {
     Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
     pids+=($!)
@@ -27,6 +28,11 @@ start_x_with_openbox() {
     done
     [ -s "$work/display" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
     export DISPLAY=":$(cat "$work/display")"
-    openbox >"$work/openbox.log" 2>&1 &
+    openbox --startup "touch $work/openbox-running" >"$work/openbox.log" 2>&1 &
     pids+=($!)
+    for _ in $(seq 200); do
+        [ -e "$work/openbox-running" ] && break
+        sleep 0.05
+    done
+    [ -e "$work/openbox-running" ] || { echo "openbox did not start" >&2; cat "$work/openbox.log" >&2; exit 1; }
 }

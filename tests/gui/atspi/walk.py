@@ -246,10 +246,31 @@ def key(keysym):
 TAB, F2 = 0xff09, 0xffbf
 
 
+def click(acc):
+    box = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    Atspi.generate_mouse_event(box.x + box.width // 2, box.y + box.height // 2, "b1c")
+
+
+def activate(win):
+    """A click on a label of the window, until the window is active: the window manager may not have given the
+    window the keyboard's focus, or taken it away while the window was shown; on a loaded machine that takes a
+    while, or a second click. A label takes no focus, so the focus stays where it is."""
+    for _ in range(3):
+        if win.getState().contains(pyatspi.STATE_ACTIVE):
+            return
+        click(wait_for("a label", lambda: next((a for a in descendants(win)
+                                               if a.getRole() == pyatspi.ROLE_LABEL and showing(a)), None)))
+        deadline = time.monotonic() + 5
+        while time.monotonic() < deadline and not win.getState().contains(pyatspi.STATE_ACTIVE):
+            time.sleep(0.05)
+    wait_for("the window active", lambda: True if win.getState().contains(pyatspi.STATE_ACTIVE) else None)
+
+
 def press_key(win, keysym):
-    """A key that moves the focus, pressed again if the X server lost it (the window just took the focus)."""
+    """A key that moves the focus, pressed again if the window was not active or the X server lost it."""
     before = wait_for("a control with the focus", lambda: focused_controls(win) or None)
     for _ in range(3):
+        activate(win)
         key(keysym)
         deadline = time.monotonic() + 3
         while time.monotonic() < deadline:
@@ -264,17 +285,8 @@ def check_lists_and_name_dialog(app, setup):
     """Each list that takes the focus has its current entry, and it alone is focused; F2 on it opens the name
     dialog, whose field says which entry it renames and answers at every offset; Nay closes it."""
     days = wait_for("Days Per Year field", lambda: field_named(setup, "Days Per Year"))
-    # A click in it, as the window manager may not have given the window the focus of the keyboard; on a loaded
-    # machine the window may become active only after a while, or take a second click.
-    box = days.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    for _ in range(3):
-        Atspi.generate_mouse_event(box.x + box.width // 2, box.y + box.height // 2, "b1c")
-        deadline = time.monotonic() + 5
-        while time.monotonic() < deadline and not setup.getState().contains(pyatspi.STATE_ACTIVE):
-            time.sleep(0.05)
-        if setup.getState().contains(pyatspi.STATE_ACTIVE):
-            break
-    wait_for("the setup window active", lambda: True if setup.getState().contains(pyatspi.STATE_ACTIVE) else None)
+    click(days)  # the focus there, whatever the window manager did
+    activate(setup)
     wait_for("the focus on Days Per Year", lambda: True if days.getState().contains(pyatspi.STATE_FOCUSED) else None)
     for _ in range(14):  # Tab from Days Per Year through the fields, check boxes and Generate to Day Names
         press_key(setup, TAB)
