@@ -194,3 +194,34 @@ TEST(PageSetup, WidestDayLineIsTheWidestOfTheDayLinesEachLaidOut)
                 EXPECT_GT(widest, stops.back()) << "the season notes reach past the last stop";
             }
 }
+
+TEST(PageSetup, SymbolsAsWideAsTheirRoomOrWiderMoveTheLineOn)
+{
+    // Moon letters from a stop, one of them ("B") of each width about the room of 0.6 in between two stops; each
+    // line laid out as LineEnd lays it out, "A" at 0.2 in and any other text a tenth of an inch per byte.
+    const std::vector<double> stops{0.6, 1.0, 1.6, 2.2, 2.8, 3.4, 5.0};
+    for (double b : {0.0, 0.2, 0.6 - 1e-12, 0.6, 0.6 + 1e-12, 0.75, 1.3, -0.1}) {
+        const auto inches = [b](std::string_view text) {
+            return text == "A" ? 0.2 : text == "B" ? b : TenthPerByte(text);
+        };
+        const std::vector<std::string> symbols{"A\tA\tA\tA\t", "B\tA\tA\tA\t", "A\tA\tB\tA\t", "A\tB\tB\tB\t"};
+        for (std::size_t last = 1; last <= symbols.size(); ++last) {
+            // The first `last` lines alone: the widest of them, whichever line that is.
+            CalendarDocument part;
+            part.SetTabStops(stops);
+            double widest = 0.0;
+            for (std::size_t i = 0; i < last; ++i) {
+                part.AppendText("1\t1\t");
+                part.SetFontName("Moon Phases");
+                part.AppendText(symbols[i]);
+                part.SetFontName("Arial");
+                part.AppendText("Monday\r\n");
+                widest = std::max(widest, LineEnd(stops, "1\t1\t" + symbols[i] + "Monday", inches));
+            }
+            EXPECT_NEAR(
+                WidestDayLine(part, [&](std::string_view text, const std::string&, double) { return inches(text); }),
+                widest, 1e-9)
+                << "B measures " << b << ", lines 1 to " << last;
+        }
+    }
+}

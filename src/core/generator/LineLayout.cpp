@@ -36,6 +36,18 @@ std::vector<double> WithEndStop(std::vector<double> stops)
     return stops;
 }
 
+// The room before each stop (from the margin to the first, from each to the next), a little less than it is, so
+// that rounding cannot carry a text narrower than its room onto the stop after it.
+std::vector<double> Rooms(const std::vector<double>& stopsWithEnd)
+{
+    std::vector<double> rooms;
+    for (std::size_t i = 0; i + 1 < stopsWithEnd.size(); ++i) {
+        const double from = i == 0 ? 0.0 : stopsWithEnd[i - 1];
+        rooms.push_back(stopsWithEnd[i] - from - 1e-9 * (1.0 + std::abs(stopsWithEnd[i])));
+    }
+    return rooms;
+}
+
 } // namespace
 
 // The widths measured in one format: single bytes, numbers by their digits, and every other text.
@@ -75,6 +87,7 @@ LineLayout::LineLayout(const CalendarDocument& document, std::vector<double> sto
     , text_(document.Text())
     , runs_(document.Runs())
     , stops_(WithEndStop(std::move(stops)))
+    , rooms_(Rooms(stops_))
     , defaultTab_(defaultTab > 0 ? defaultTab : 1.0)
     , width_(std::move(width))
 { }
@@ -103,12 +116,20 @@ double LineLayout::Measure(std::string_view text, Widths& w)
     const std::string& font = document_.Fonts()[w.font];
     const double size = w.size;
     const auto c = static_cast<unsigned char>(text[0]);
+    // A single byte by itself, even a digit: in a font of symbols, a digit may be one of them.
+    const auto single = [&](unsigned char byte) {
+        if (std::isnan(w.single[byte]))
+            w.single[byte] = width_(std::string_view(reinterpret_cast<const char*>(&byte), 1), font, size);
+        return w.single[byte];
+    };
+    if (text.size() == 1 && c < 0x80)
+        return MayMeasure() ? single(c) : 0.0;
     if (IsNumber(text)) {
         if (!MayMeasure())
             return 0.0;
         const char* const names = "0123456789";
         for (int i = 0; i < 10; ++i)
-            w.digit[i] = width_(std::string_view(names + i, 1), font, size);
+            w.digit[i] = single(static_cast<unsigned char>(names[i]));
         for (int i = 0; i < 100; ++i) {
             const char pair[2] = {names[i / 10], names[i % 10]};
             w.kerning[i] = width_(std::string_view(pair, 2), font, size) - w.digit[i / 10] - w.digit[i % 10];
@@ -117,12 +138,6 @@ double LineLayout::Measure(std::string_view text, Widths& w)
         double width = 0.0;
         w.Number(text.data(), text.data() + text.size(), width);
         return width;
-    }
-    if (text.size() == 1 && c < 0x80) {
-        if (!MayMeasure())
-            return 0.0;
-        w.single[c] = width_(text, font, size);
-        return w.single[c];
     }
     auto found = w.other.find(text);
     if (found == w.other.end()) {
@@ -140,49 +155,12 @@ bool LineLayout::MayMeasure()
     return measuring_;
 }
 
-double LineLayout::LayOut(std::string_view text, Widths& widths, double at, std::size_t& stop, std::size_t& tabs)
+LineLayout::Widths& LineLayout::WidthsOfRun()
 {
-    // In locals, since the text's bytes might otherwise be any of this object's, for the compiler.
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    const double* const stops = stops_.data();
-    const std::size_t stopCount = stops_.size() - 1; // without the end stop
-    const double defaultTab = defaultTab_;
-    std::size_t next = stop;
-    std::size_t tabCount = 0;
-    for (;;) {
-        if (p < end && *p != '\t') {
-            // A single symbol from the table, a number by its digits, anything else looked up or measured (Measure).
-            const double single = widths.single[static_cast<unsigned char>(*p)];
-            if ((p + 1 == end || p[1] == '\t') && !std::isnan(single)) {
-                at += single;
-                ++p;
-            } else {
-                // A number summed as its digits are read; a text that turns out to be none is measured whole.
-                const char* const field = p;
-                double number = 0.0;
-                p = widths.Number(p, end, number);
-                if (p > field && (p == end || *p == '\t')) {
-                    at += number;
-                } else {
-                    while (p < end && *p != '\t')
-                        ++p;
-                    at += Measure(std::string_view(field, static_cast<std::size_t>(p - field)), widths);
-                }
-            }
-        }
-        if (p == end)
-            break;
-        // A tab: on to the first stop beyond, past the last one to the next multiple of the default tab.
-        while (stops[next] <= at)
-            ++next;
-        at = next < stopCount ? stops[next] : (std::floor(at / defaultTab) + 1.0) * defaultTab;
-        ++tabCount;
-        ++p;
-    }
-    stop = next;
-    tabs += tabCount;
-    return at;
+    // The widths last used in the run's font, most often at its size; else found or made by WidthsOf.
+    const CalendarDocument::Run& run = runs_[run_];
+    Widths* widths = run.font < lastByFont_.size() ? lastByFont_[run.font] : nullptr;
+    return widths && widths->size == run.size ? *widths : WidthsOf(run);
 }
 
 bool LineLayout::Next(LaidOutLine& line, std::size_t fromTabs)
@@ -229,25 +207,74 @@ bool LineLayout::Next(LaidOutLine& line, std::size_t fromTabs)
 
 void LineLayout::LayOutLine(LaidOutLine& line)
 {
+    // In locals, since the text's bytes might otherwise be any of this object's, for the compiler.
     const char* const bytes = text_.data();
-    const std::size_t size = text_.size();
-    const std::size_t begin = line.begin;
-    const std::size_t end = line.end;
-    std::size_t tabs = 0;
-    // Stretch by stretch in one format: the runs that the line's bytes lie in.
+    const char* p = bytes + line.begin;
+    const char* const lineEnd = bytes + line.end;
+    const double* const stops = stops_.data();
+    const std::size_t stopCount = stops_.size() - 1; // without the end stop
+    const double defaultTab = defaultTab_;
     double at = 0.0;
-    std::size_t stop = 0; // the first stop that may lie beyond `at`
-    for (std::size_t i = begin; i < end;) {
-        while (run_ + 1 < runs_.size() && runs_[run_ + 1].begin <= i)
+    std::size_t next = 0; // the first stop that may lie beyond `at`
+    std::size_t tabs = 0;
+    // Stretch by stretch in one format, the runs that the line's bytes lie in; in each, text by text between tabs.
+    while (p < lineEnd) {
+        const auto offset = static_cast<std::size_t>(p - bytes);
+        while (run_ + 1 < runs_.size() && runs_[run_ + 1].begin <= offset)
             ++run_;
-        const std::size_t stretchEnd = std::min(run_ + 1 < runs_.size() ? runs_[run_ + 1].begin : size, end);
-        // The widths last used in the run's font, most often at its size; else found or made by WidthsOf.
-        const CalendarDocument::Run& run = runs_[run_];
-        Widths* widths = run.font < lastByFont_.size() ? lastByFont_[run.font] : nullptr;
-        if (!widths || widths->size != run.size)
-            widths = &WidthsOf(run);
-        at = LayOut(std::string_view(bytes + i, stretchEnd - i), *widths, at, stop, tabs);
-        i = stretchEnd;
+        const char* const end = run_ + 1 < runs_.size() ? std::min(lineEnd, bytes + runs_[run_ + 1].begin) : lineEnd;
+        Widths& widths = WidthsOfRun();
+        for (;;) {
+            // From a stop, single symbols each with its tab and narrower than the room before the next stop: each
+            // ends before that stop, so its tab moves on to it. (A day's moon phases, in the most lines of a year.)
+            if (next + 1 < stopCount && at == stops[next]) {
+                std::size_t onto = next + 1;
+                const char* symbol = p;
+                while (onto < stopCount && end - symbol >= 2 && symbol[1] == '\t') {
+                    const double width = widths.single[static_cast<unsigned char>(*symbol)];
+                    if (!(width >= 0.0 && width < rooms_[onto]))
+                        break;
+                    symbol += 2;
+                    ++onto;
+                }
+                if (symbol != p) {
+                    tabs += onto - 1 - next;
+                    next = onto - 1;
+                    at = stops[next];
+                    p = symbol;
+                    continue;
+                }
+            }
+            if (p < end && *p != '\t') {
+                // A single symbol from the table, a number by its digits, anything else looked up or measured
+                // (Measure).
+                const double single = widths.single[static_cast<unsigned char>(*p)];
+                if ((p + 1 == end || p[1] == '\t') && !std::isnan(single)) {
+                    at += single;
+                    ++p;
+                } else {
+                    // A number summed as its digits are read; a text that turns out to be none is measured whole.
+                    const char* const field = p;
+                    double number = 0.0;
+                    p = widths.Number(p, end, number);
+                    if (p > field && (p == end || *p == '\t')) {
+                        at += number;
+                    } else {
+                        const void* tab = std::memchr(p, '\t', static_cast<std::size_t>(end - p));
+                        p = tab ? static_cast<const char*>(tab) : end;
+                        at += Measure(std::string_view(field, static_cast<std::size_t>(p - field)), widths);
+                    }
+                }
+            }
+            if (p == end)
+                break;
+            // A tab: on to the first stop beyond, past the last one to the next multiple of the default tab.
+            while (stops[next] <= at)
+                ++next;
+            at = next < stopCount ? stops[next] : (std::floor(at / defaultTab) + 1.0) * defaultTab;
+            ++tabs;
+            ++p;
+        }
     }
     line.reach = at;
     line.tabs = tabs;

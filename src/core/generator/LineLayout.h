@@ -51,16 +51,16 @@ private:
     double Measure(std::string_view text, Widths& widths);
     // Whether a text may be measured now; if not, notes that one was met.
     bool MayMeasure();
+    // The widths of the format of the run `run_`.
+    Widths& WidthsOfRun();
     // Lays out the line from `line.begin` to `line.end` into its reach and tabs.
     void LayOutLine(LaidOutLine& line);
-    // Lays out a text in one format from `at`, its tabs from stop `stop` on; returns where it ends, and leaves `stop`
-    // at the first stop that may lie beyond that and adds its tabs to `tabs`.
-    double LayOut(std::string_view text, Widths& widths, double at, std::size_t& stop, std::size_t& tabs);
 
     const CalendarDocument& document_;
     const std::string_view text_;
     const std::vector<CalendarDocument::Run>& runs_;
     const std::vector<double> stops_;
+    const std::vector<double> rooms_; // before each stop, a little less than there is (Rooms)
     const double defaultTab_;
     const TextWidth width_;
     std::vector<std::unique_ptr<Widths>> widths_; // by format met
