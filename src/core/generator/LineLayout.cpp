@@ -56,9 +56,13 @@ struct LineLayout::Widths
     std::uint32_t font;
     float size;
     std::array<double, 256> single; // of each ASCII byte alone; NaN while not measured, and beyond ASCII
+    // Whether the byte alone is measured and narrower than the room before any stop (LineLayout::narrowest_).
+    std::array<bool, 256> narrow{};
     bool digitsMeasured = false;
     std::array<double, 10> digit{};
-    std::array<double, 100> kerning{}; // of the pair 10 * first + second: what the two measure less each alone
+    // What a digit adds after another, by the pair 10 * first + second: its own width and the kerning between them
+    // (what the two measure less each alone).
+    std::array<double, 100> after{};
     std::unordered_map<std::string_view, double> other;
     // The other texts met last, by ShortTextHash: a few slots looked at before the map.
     std::array<std::pair<std::string_view, double>, 16> recent{};
@@ -75,7 +79,7 @@ struct LineLayout::Widths
             const unsigned next = static_cast<unsigned char>(*p) - unsigned{'0'};
             if (next > 9)
                 break;
-            width += digit[next] + kerning[previous * 10 + next];
+            width += after[previous * 10 + next];
             previous = next;
         }
         return p;
@@ -88,6 +92,7 @@ LineLayout::LineLayout(const CalendarDocument& document, std::vector<double> sto
     , runs_(document.Runs())
     , stops_(WithEndStop(std::move(stops)))
     , rooms_(Rooms(stops_))
+    , narrowest_(rooms_.empty() ? 0.0 : *std::min_element(rooms_.begin(), rooms_.end()))
     , defaultTab_(defaultTab > 0 ? defaultTab : 1.0)
     , width_(std::move(width))
 { }
@@ -118,8 +123,10 @@ double LineLayout::Measure(std::string_view text, Widths& w)
     const auto c = static_cast<unsigned char>(text[0]);
     // A single byte by itself, even a digit: in a font of symbols, a digit may be one of them.
     const auto single = [&](unsigned char byte) {
-        if (std::isnan(w.single[byte]))
+        if (std::isnan(w.single[byte])) {
             w.single[byte] = width_(std::string_view(reinterpret_cast<const char*>(&byte), 1), font, size);
+            w.narrow[byte] = w.single[byte] >= 0.0 && w.single[byte] < narrowest_;
+        }
         return w.single[byte];
     };
     if (text.size() == 1 && c < 0x80)
@@ -132,7 +139,8 @@ double LineLayout::Measure(std::string_view text, Widths& w)
             w.digit[i] = single(static_cast<unsigned char>(names[i]));
         for (int i = 0; i < 100; ++i) {
             const char pair[2] = {names[i / 10], names[i % 10]};
-            w.kerning[i] = width_(std::string_view(pair, 2), font, size) - w.digit[i / 10] - w.digit[i % 10];
+            const double kerning = width_(std::string_view(pair, 2), font, size) - w.digit[i / 10] - w.digit[i % 10];
+            w.after[i] = w.digit[i % 10] + kerning;
         }
         w.digitsMeasured = true;
         double width = 0.0;
@@ -217,12 +225,16 @@ void LineLayout::LayOutLine(LaidOutLine& line)
     double at = 0.0;
     std::size_t next = 0; // the first stop that may lie beyond `at`
     std::size_t tabs = 0;
+    const CalendarDocument::Run* const runs = runs_.data();
+    const std::size_t lastRun = runs_.size() - 1;
+    std::size_t run = run_;
     // Stretch by stretch in one format, the runs that the line's bytes lie in; in each, text by text between tabs.
     while (p < lineEnd) {
         const auto offset = static_cast<std::size_t>(p - bytes);
-        while (run_ + 1 < runs_.size() && runs_[run_ + 1].begin <= offset)
-            ++run_;
-        const char* const end = run_ + 1 < runs_.size() ? std::min(lineEnd, bytes + runs_[run_ + 1].begin) : lineEnd;
+        while (run < lastRun && runs[run + 1].begin <= offset)
+            ++run;
+        const char* const end = run < lastRun ? std::min(lineEnd, bytes + runs[run + 1].begin) : lineEnd;
+        run_ = run;
         Widths& widths = WidthsOfRun();
         for (;;) {
             // From a stop, single symbols each with its tab and narrower than the room before the next stop: each
@@ -230,6 +242,16 @@ void LineLayout::LayOutLine(LaidOutLine& line)
             if (next + 1 < stopCount && at == stops[next]) {
                 std::size_t onto = next + 1;
                 const char* symbol = p;
+                // Four at a time while they are narrower than any room; then one by one, each against its room.
+                while (stopCount - onto >= 4 && end - symbol >= 8) {
+                    const auto* const s = reinterpret_cast<const unsigned char*>(symbol);
+                    const bool tabs4 = (s[1] == '\t') & (s[3] == '\t') & (s[5] == '\t') & (s[7] == '\t');
+                    if (!(tabs4 & widths.narrow[s[0]] & widths.narrow[s[2]] & widths.narrow[s[4]]
+                          & widths.narrow[s[6]]))
+                        break;
+                    symbol += 8;
+                    onto += 4;
+                }
                 while (onto < stopCount && end - symbol >= 2 && symbol[1] == '\t') {
                     const double width = widths.single[static_cast<unsigned char>(*symbol)];
                     if (!(width >= 0.0 && width < rooms_[onto]))
@@ -262,7 +284,10 @@ void LineLayout::LayOutLine(LaidOutLine& line)
                     } else {
                         const void* tab = std::memchr(p, '\t', static_cast<std::size_t>(end - p));
                         p = tab ? static_cast<const char*>(tab) : end;
-                        at += Measure(std::string_view(field, static_cast<std::size_t>(p - field)), widths);
+                        // Most often one of the texts met last (a weekday's name); else Measure.
+                        const std::string_view text(field, static_cast<std::size_t>(p - field));
+                        const auto& recent = widths.recent[ShortTextHash()(text) % widths.recent.size()];
+                        at += recent.first == text ? recent.second : Measure(text, widths);
                     }
                 }
             }

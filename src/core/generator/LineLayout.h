@@ -61,6 +61,7 @@ private:
     const std::vector<CalendarDocument::Run>& runs_;
     const std::vector<double> stops_;
     const std::vector<double> rooms_; // before each stop, a little less than there is (Rooms)
+    const double narrowest_; // the least of them
     const double defaultTab_;
     const TextWidth width_;
     std::vector<std::unique_ptr<Widths>> widths_; // by format met
