@@ -2,7 +2,6 @@
 
 #include "core/generator/HtmlWriter.h"
 #include "core/generator/PlainTextWriter.h"
-#include "core/generator/RtfWriter.h"
 #include "gui/CalendarViewAccessible.h"
 #include "gui/RtfMimeData.h"
 
@@ -495,7 +494,7 @@ QMimeData* CalendarView::SelectionMimeData() const
     // The same stretch as a document of its own, with the fonts of its characters and the document's stops.
     const CalendarDocument part
         = document_->Excerpt(ByteOffset(std::min(anchor_, cursor_)), ByteOffset(std::max(anchor_, cursor_)));
-    auto* mime = new RtfMimeData(ToRtf(part));
+    auto* mime = new RtfMimeData(RtfMimeData::Rtf(part));
     const auto [begin, end] = SelectedBytes();
     const std::string html = ToHtml(*document_, columns_, begin, end);
     const std::string plain = ToPlainText(*document_, columns_, begin, end);

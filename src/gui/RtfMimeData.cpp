@@ -1,18 +1,31 @@
 #include "gui/RtfMimeData.h"
 
+#include "core/generator/RtfWriter.h"
+
 #include <new>
 
 namespace tellurim {
 
-RtfMimeData::RtfMimeData(std::string rtf)
+RtfMimeData::RtfMimeData(QByteArray rtf)
     : rtf_(std::move(rtf))
 { }
 
-RtfMimeData::RtfMimeData(std::function<std::string()> render)
+RtfMimeData::RtfMimeData(std::function<QByteArray()> render)
     : render_(std::move(render))
 { }
 
-const std::string& RtfMimeData::Rtf() const
+QByteArray RtfMimeData::Rtf(const CalendarDocument& document, const PageSetup* page)
+{
+    QByteArray rtf;
+    rtf.reserve(static_cast<qsizetype>(RtfRoom(document)));
+    WriteRtf(document, page, [&rtf](std::size_t size) {
+        rtf.resize(static_cast<qsizetype>(size));
+        return rtf.data();
+    });
+    return rtf;
+}
+
+const QByteArray& RtfMimeData::Rtf() const
 {
     if (render_) {
         rtf_ = render_();
@@ -43,8 +56,7 @@ QVariant RtfMimeData::retrieveData(const QString& mimeType, QMetaType type) cons
     if (RtfMimeTypes().contains(mimeType)) {
         // The program that pastes waits for an answer: without the memory for the RTF, it gets nothing at once.
         try {
-            const std::string& rtf = Rtf();
-            return QByteArray(rtf.data(), static_cast<qsizetype>(rtf.size()));
+            return Rtf();
         } catch (const std::bad_alloc&) {
             emit rtfNotWritten();
             return QByteArray();

@@ -1,7 +1,6 @@
 #include "gui/frmDisplayCalendar.h"
 
 #include "core/generator/GenerateCalendar.h"
-#include "core/generator/RtfWriter.h"
 #include "gui/CalendarFile.h"
 #include "gui/CalendarPrinter.h"
 #include "gui/CalendarView.h"
@@ -124,7 +123,7 @@ void frmDisplayCalendar::ToClipboardClick()
     // Written when a program pastes; the clipboard shares the document, which may outlive this window.
     auto* copied = new RtfMimeData([document = std::shared_ptr<const CalendarDocument>(document_)] {
         const PageSetup page = PrintPage::For(*document);
-        return ToRtf(*document, &page);
+        return RtfMimeData::Rtf(*document, &page);
     });
     // The paste that found no memory has its answer already; the window says why it was empty.
     const auto sayNotWritten = [this] {

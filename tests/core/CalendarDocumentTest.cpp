@@ -312,6 +312,36 @@ TEST(CalendarDocument, RtfLongerThanExpectedStillComplete)
     EXPECT_EQ(ReadRtf(ToRtf(document)).fonts.back(), longName);
 }
 
+TEST(CalendarDocument, RtfWrittenIntoABufferThatMovesAndIsNotCleared)
+{
+    // A buffer that moves to new memory each time it is resized and fills what it adds with '#': the RTF written
+    // into it is ToRtf's, byte for byte, and nothing beyond it is left.
+    std::string longName;
+    for (int i = 0; i < 300; ++i)
+        longName += "\xF0\x9F\x8C\x95{\t";
+    CalendarDocument small;
+    small.AppendText("one\ttwo\r\n");
+    CalendarDocument large;
+    large.SetTabStops({0.6, 1.2});
+    large.SetFontName(longName);
+    for (int i = 0; i < 20000; ++i)
+        large.AppendText(std::to_string(i) + "\t" + longName.substr(0, 6) + "\r\n");
+    const PageSetup page = ChoosePageSetup(Paper::A4, 3.0);
+    for (const CalendarDocument* document : {&small, &large}) {
+        std::vector<char> buffer;
+        int moves = 0;
+        WriteRtf(*document, &page, [&](std::size_t size) {
+            std::vector<char> moved(size, '#');
+            std::copy_n(buffer.begin(), std::min(size, buffer.size()), moved.begin());
+            buffer.swap(moved);
+            ++moves;
+            return buffer.data();
+        });
+        EXPECT_EQ(std::string(buffer.begin(), buffer.end()), ToRtf(*document, &page));
+        EXPECT_GT(moves, 1);
+    }
+}
+
 TEST(CalendarDocument, InvalidUtf8BecomesReplacementCharacters)
 {
     CalendarDocument document;

@@ -321,7 +321,7 @@ TEST(RtfMimeData, WritesTheRtfOnlyWhenAProgramAsksAndOnce)
     int renders = 0;
     RtfMimeData data([&renders] {
         ++renders;
-        return std::string("{\\rtf1 x}");
+        return QByteArray("{\\rtf1 x}");
     });
     EXPECT_TRUE(data.hasFormat(QStringLiteral("text/rtf")));
     EXPECT_TRUE(data.formats().contains(QStringLiteral("application/rtf")));
@@ -329,4 +329,6 @@ TEST(RtfMimeData, WritesTheRtfOnlyWhenAProgramAsksAndOnce)
     for (const QString& type : RtfMimeData::RtfMimeTypes())
         EXPECT_EQ(data.data(type), QByteArray("{\\rtf1 x}")) << type.toStdString();
     EXPECT_EQ(renders, 1);
+    EXPECT_EQ(data.data(QStringLiteral("text/rtf")).constData(), data.data(QStringLiteral("text/richtext")).constData())
+        << "each program that asks shares the bytes written once";
 }

@@ -81,32 +81,32 @@ struct BodyWords
     std::string plain; // the properties of every paragraph
 };
 
-// The body's bytes written at the end of the RTF string, which grows ahead of them: made long enough for what a text
-// can become at most (five bytes a byte) and the eight bytes of a whole-block copy, and cut to what was written at the
+// The RTF's bytes written into the caller's buffer, which grows ahead of them: made long enough for what a text can
+// become at most (five bytes a byte) and the eight bytes of a whole-block copy, and cut to what was written at the
 // end.
 class Writer
 {
 public:
-    explicit Writer(std::string& out)
-        : out_(out)
-        , size_(out.size())
+    explicit Writer(const RtfBuffer& buffer)
+        : buffer_(buffer)
     { }
     // Room for `bytes` more bytes; returns where they go.
     char* Room(std::size_t bytes)
     {
-        // Lengthened a step at a time, since every byte the string is lengthened by is first cleared: what was
-        // asked, and at least a step more, within the room reserved while it lasts.
+        // Lengthened a step at a time at least: a buffer may clear every byte it is lengthened by.
         constexpr std::size_t Step = 64 * 1024;
         const std::size_t needed = size_ + bytes + sizeof(Spelling::bytes);
-        if (out_.size() < needed)
-            out_.resize(std::max(needed, std::min(out_.capacity(), out_.size() + Step)));
-        return out_.data() + size_;
+        if (length_ < needed) {
+            length_ = std::max(needed, length_ + Step);
+            data_ = buffer_(length_);
+        }
+        return data_ + size_;
     }
     // Takes what was written up to `end`, within the room last made.
     void Commit(const char* end)
     {
-        ExpectRoom(out_.data(), static_cast<std::size_t>(end - out_.data()), out_.data() + out_.size());
-        size_ = static_cast<std::size_t>(end - out_.data());
+        ExpectRoom(data_, static_cast<std::size_t>(end - data_), data_ + length_);
+        size_ = static_cast<std::size_t>(end - data_);
     }
     void Put(std::string_view words)
     {
@@ -114,12 +114,14 @@ public:
         std::memcpy(at, words.data(), words.size());
         Commit(at + words.size());
     }
-    // Cuts the string to what was written.
-    void Finish() { out_.resize(size_); }
+    // Cuts the buffer to what was written.
+    void Finish() { buffer_(size_); }
 
 private:
-    std::string& out_;
-    std::size_t size_; // of what was written
+    const RtfBuffer& buffer_;
+    char* data_ = nullptr;
+    std::size_t length_ = 0; // of the buffer
+    std::size_t size_ = 0; // of what was written
 };
 
 // Writes the body into `out` run by run, keeping what the RTF written so far has in force: the format, and whether
@@ -236,17 +238,29 @@ private:
 
 } // namespace
 
-std::string ToRtf(const CalendarDocument& document, const PageSetup* page)
+void WriteRtf(const CalendarDocument& document, const PageSetup* page, const RtfBuffer& buffer)
 {
-    std::string rtf = RtfHeader(document, page);
-    // Room ahead for a body of about what a calendar's text becomes, so that the string seldom grows: a day line's
-    // one-byte symbols become six bytes with their tabs' "\\tab ", its CR LF five. Only what is written is touched.
-    rtf.reserve(rtf.size() + document.Text().size() * 3 + 64);
-    Writer writer(rtf);
+    Writer writer(buffer);
+    writer.Put(RtfHeader(document, page));
     const BodyWords words(document);
     BodyWriter(document, words, writer).Write();
+    writer.Put("}");
     writer.Finish();
-    rtf += '}';
+}
+
+std::size_t RtfRoom(const CalendarDocument& document)
+{
+    return document.Text().size() * 3 + 4096;
+}
+
+std::string ToRtf(const CalendarDocument& document, const PageSetup* page)
+{
+    std::string rtf;
+    rtf.reserve(RtfRoom(document));
+    WriteRtf(document, page, [&rtf](std::size_t size) {
+        rtf.resize(size);
+        return rtf.data();
+    });
     return rtf;
 }
 

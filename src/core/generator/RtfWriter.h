@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 
 namespace tellurim {
@@ -15,6 +17,19 @@ struct PageSetup;
 // Every character of the text stays text, so the output is plain ASCII. Written on the caller's thread, straight into
 // the string returned; whoever needs it more than once keeps it.
 std::string ToRtf(const CalendarDocument& document, const PageSetup* page = nullptr);
+
+// Where WriteRtf writes: resizes the caller's buffer to `size` bytes, keeping the bytes written so far, and returns
+// its first byte. The bytes it adds need not be cleared.
+using RtfBuffer = std::function<char*(std::size_t size)>;
+
+// The RTF that ToRtf gives, written into the caller's buffer from its start, so that a reader that wants its own kind
+// of buffer (a toolkit's byte array) gets it without a copy. Reserving RtfRoom(document) bytes ahead keeps the
+// buffer from moving while it grows.
+void WriteRtf(const CalendarDocument& document, const PageSetup* page, const RtfBuffer& buffer);
+
+// Room for the RTF of a calendar: its text can become about three times as many bytes (a day line's one-byte symbols
+// become six bytes with their tabs' "\tab ", its CR LF five), and the font table and page set-up come before it.
+std::size_t RtfRoom(const CalendarDocument& document);
 
 // What comes before the body: the RTF's opening, the font table, the page set-up when one is given and the
 // paragraph properties.
