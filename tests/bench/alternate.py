@@ -3,7 +3,7 @@
 each: on a machine whose speed wanders, the only fair comparison.
 
     tests/bench/alternate.py --launches 11 -- A_PROGRAM ARGS... -- B_PROGRAM ARGS...
-        times each whole process, from its start to its end
+        times each whole process, from its start to its end, its output sent to /dev/null
     tests/bench/alternate.py --launches 11 --benchmark NAME -- A/core_benchmark -- B/core_benchmark
         runs only the Google Benchmark NAME in each launch and takes its time (a ...FirstInProcess benchmark then
         times its one go in a fresh process)
@@ -35,8 +35,10 @@ def one_launch(command, benchmark):
     env.setdefault("QT_QPA_PLATFORM", "offscreen")
     if benchmark:
         command = command + [f"--benchmark_filter=^{benchmark}(/|$)", "--benchmark_format=json"]
+    # A whole process's output goes to /dev/null: read through a pipe, its time would be the reader's too.
+    output = subprocess.PIPE if benchmark else subprocess.DEVNULL
     start = time.perf_counter()
-    done = subprocess.run(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, check=True)
+    done = subprocess.run(command, env=env, stdout=output, stderr=subprocess.DEVNULL, check=True)
     elapsed = (time.perf_counter() - start) * 1000.0
     if not benchmark:
         return elapsed
