@@ -225,3 +225,42 @@ TEST(PageSetup, SymbolsAsWideAsTheirRoomOrWiderMoveTheLineOn)
         }
     }
 }
+
+TEST(PageSetup, LinesEndAtTheirCrLfWhereverTheFormatChanges)
+{
+    // Texts in pieces, each piece in the other font: a lone CR is a character of its line; a line ends at its CR LF
+    // also where a format begins at the CR or at the LF; the last line may have none. Each day line laid out by
+    // LineEnd as the plain reference, a tenth of an inch per byte in either font.
+    const std::vector<double> stops{0.6, 1.0, 2.0};
+    const std::vector<std::vector<std::string>> cases{
+        {"1\t2\tA\tMonday\r\n", "22\t333\tB\tTuesday and more\r\n"},
+        {"1\t2\r3\tA\tMon\rday\r\n2\t2\tB\tX\r", "\n", "3\t3\tC\tWednesday"},
+        {"1\t2\tA\tMonday", "\r\n", "Heading\r\n", "4444\t4\t", "D\tThursday\r\n\r\n"},
+        {"\r\n\r\n1\t1\t1\t", "1\r\n", "\r"},
+        {"12\t34\tXY\tlong weekday name far beyond the last stop\tFirst Day Of Winter\r\nA\tB"},
+    };
+    for (const auto& pieces : cases) {
+        CalendarDocument document;
+        document.SetTabStops(stops);
+        std::string text;
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            document.SetFontName(i % 2 == 0 ? "Arial" : "Moon Phases");
+            document.AppendText(pieces[i]);
+            text += pieces[i];
+        }
+        double widest = 0.0;
+        for (std::size_t start = 0;;) {
+            const std::size_t end = text.find("\r\n", start);
+            const std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+            if (static_cast<std::size_t>(std::count(line.begin(), line.end(), '\t')) + 1 >= stops.size())
+                widest = std::max(widest, LineEnd(stops, line, TenthPerByte));
+            if (end == std::string::npos)
+                break;
+            start = end + 2;
+        }
+        EXPECT_NEAR(
+            WidestDayLine(document, [](std::string_view t, const std::string&, double) { return TenthPerByte(t); }),
+            widest, 1e-9)
+            << testing::PrintToString(pieces);
+    }
+}
