@@ -494,7 +494,7 @@ QMimeData* CalendarView::SelectionMimeData() const
     // The same stretch as a document of its own, with the fonts of its characters and the document's stops.
     const CalendarDocument part
         = document_->Excerpt(ByteOffset(std::min(anchor_, cursor_)), ByteOffset(std::max(anchor_, cursor_)));
-    auto* mime = new RtfMimeData(RtfMimeData::Rtf(part));
+    auto* mime = new RtfMimeData(RtfMimeData::RtfOf(part));
     const auto [begin, end] = SelectedBytes();
     const std::string html = ToHtml(*document_, columns_, begin, end);
     const std::string plain = ToPlainText(*document_, columns_, begin, end);

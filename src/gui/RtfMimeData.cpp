@@ -14,7 +14,7 @@ RtfMimeData::RtfMimeData(std::function<QByteArray()> render)
     : render_(std::move(render))
 { }
 
-QByteArray RtfMimeData::Rtf(const CalendarDocument& document, const PageSetup* page)
+QByteArray RtfMimeData::RtfOf(const CalendarDocument& document, const PageSetup* page)
 {
     QByteArray rtf;
     rtf.reserve(static_cast<qsizetype>(RtfRoom(document)));

@@ -26,7 +26,7 @@ public:
 
     // The RTF of a document (ToRtf) written straight into a byte array: a large calendar's bytes are not copied
     // again for the clipboard.
-    static QByteArray Rtf(const CalendarDocument& document, const PageSetup* page = nullptr);
+    static QByteArray RtfOf(const CalendarDocument& document, const PageSetup* page = nullptr);
 
     // The clipboard names the RTF is offered under.
     static const QStringList& RtfMimeTypes();

@@ -123,7 +123,7 @@ void frmDisplayCalendar::ToClipboardClick()
     // Written when a program pastes; the clipboard shares the document, which may outlive this window.
     auto* copied = new RtfMimeData([document = std::shared_ptr<const CalendarDocument>(document_)] {
         const PageSetup page = PrintPage::For(*document);
-        return RtfMimeData::Rtf(*document, &page);
+        return RtfMimeData::RtfOf(*document, &page);
     });
     // The paste that found no memory has its answer already; the window says why it was empty.
     const auto sayNotWritten = [this] {

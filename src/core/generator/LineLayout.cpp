@@ -130,7 +130,7 @@ double LineLayout::Measure(std::string_view text, Widths& w)
         return w.single[byte];
     };
     if (text.size() == 1 && c < 0x80)
-        return MayMeasure() ? single(c) : 0.0;
+        return !std::isnan(w.single[c]) || MayMeasure() ? single(c) : 0.0;
     if (IsNumber(text)) {
         if (!MayMeasure())
             return 0.0;
