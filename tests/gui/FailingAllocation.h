@@ -4,9 +4,9 @@
 
 namespace tellurim::test {
 
-// While set (not 0), every request of the global operator new for at least this many bytes fails with
-// std::bad_alloc, as it does when the machine runs out of memory, and every such request of malloc, calloc or realloc
-// (the toolkit's byte arrays) gets none; smaller ones are served as usual. Only the test program that links
+// While set (not 0), every request of malloc, calloc or realloc for at least this many bytes gets no memory, as when
+// the machine runs out of it, so that such a request of the global operator new fails with std::bad_alloc and a
+// toolkit's byte array throws it too; smaller ones are served as usual. Only the test program that links
 // FailingAllocation.cpp has such allocation functions.
 void FailAllocationsFrom(std::size_t bytes);
 

@@ -19,12 +19,12 @@ start_x_with_openbox 1280x1024
 
 /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/bus.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 100); do
+bus_has_owner() {
     # Asked without starting it: the bus's service file would start a second one.
     gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
-        --method org.freedesktop.DBus.NameHasOwner org.a11y.Bus 2>/dev/null | grep -q true && break
-    sleep 0.05
-done
+        --method org.freedesktop.DBus.NameHasOwner org.a11y.Bus 2>/dev/null | grep -q true
+}
+wait_until 100 bus_has_owner || true
 gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus --method org.freedesktop.DBus.Properties.Set \
     org.a11y.Status ScreenReaderEnabled '<true>' >/dev/null
 
