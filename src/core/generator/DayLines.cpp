@@ -57,13 +57,6 @@ std::size_t WeekPositions(const YearPlan& plan)
     return std::min(static_cast<std::size_t>(week), static_cast<std::size_t>(plan.daysPerYear));
 }
 
-std::string NameAt(const std::vector<std::string>& list, long long position, const char* word)
-{
-    if (position >= 1 && position <= static_cast<long long>(list.size()))
-        return list[static_cast<std::size_t>(position - 1)];
-    return GeneratedName(word, position);
-}
-
 } // namespace
 
 DayLines::Names::Names(const std::vector<std::string>& list, const char* word, std::string before, std::string after,

@@ -7,6 +7,13 @@ std::string GeneratedName(const char* word, long long number)
     return std::string(word) + ' ' + std::to_string(number);
 }
 
+std::string NameAt(const std::vector<std::string>& list, long long position, const char* word)
+{
+    if (position >= 1 && position <= static_cast<long long>(list.size()))
+        return list[static_cast<std::size_t>(position - 1)];
+    return GeneratedName(word, position);
+}
+
 void ApplyMoonDefaults(Module1& state, int moon)
 {
     if (moon < 1 || moon > MaxMoons)

@@ -45,6 +45,9 @@ using NameLists = std::array<std::vector<std::string>, 4>;
 // A generated name: the word, one blank and the number ("Weekday 3", "Month 12", "Moon 1").
 std::string GeneratedName(const char* word, long long number);
 
+// The name at `position` (from 1) of a list, or a generated one where the list has none.
+std::string NameAt(const std::vector<std::string>& list, long long position, const char* word);
+
 // Moon i receives the moon defaults: "Moon i", first full moon on month 1 day 1, 30 days between full
 // moons. PhaseDay is left as it is.
 void ApplyMoonDefaults(Module1& state, int moon);

@@ -17,6 +17,14 @@ std::optional<std::string> CheckDefinition(const CalendarDefinition& definition)
 
 YearPlan PlanOf(const CalendarDefinition& definition)
 {
+    YearPlan plan = NumbersOf(definition);
+    plan.yearName = definition.Text6;
+    plan.names = definition.List1;
+    return plan;
+}
+
+YearPlan NumbersOf(const CalendarDefinition& definition)
+{
     YearPlan plan;
     const double daysPerYear = ReadNumber(definition.DaysPerYear);
     plan.daysPerYear = RoundTo16(daysPerYear).value_or(0);
@@ -32,12 +40,10 @@ YearPlan PlanOf(const CalendarDefinition& definition)
     plan.seasonMonthsBefore = RoundClamped16(ReadNumber(definition.SeasonMonth) - 1.0);
     plan.seasonDay = RoundClamped16(ReadNumber(definition.SeasonDay));
     plan.moons = static_cast<int>(std::min<std::size_t>(definition.List1[MoonNames].size(), MaxMoons));
-    plan.yearName = definition.Text6;
     plan.symbolFont = definition.ckb_moon_phases;
     plan.dayOfTheYear = definition.DayOfTheYear;
     plan.blankBeforeMonth = definition.BlankBeforeMonth;
     plan.blankBetweenWeeks = definition.BlankBetweenWeeks;
-    plan.names = definition.List1;
     return plan;
 }
 

@@ -371,11 +371,7 @@ std::string_view WithoutLeadingZeros(std::string_view text)
 std::string NamedEntries(const std::vector<std::string>& names, const std::vector<int>& entries, const char* word,
                          const char* words)
 {
-    auto name = [&](int entry) {
-        return ShortenedInHint(static_cast<std::size_t>(entry) <= names.size()
-                                   ? names[static_cast<std::size_t>(entry - 1)]
-                                   : GeneratedName(word, entry));
-    };
+    auto name = [&](int entry) { return ShortenedInHint(NameAt(names, entry, word)); };
     if (entries.size() == 1)
         return name(entries[0]);
     if (entries.size() == 2)
@@ -434,10 +430,7 @@ std::string SetupForm::FirstWeekDayHint() const
     const long long first = RoundClamped16(ReadNumber(text));
     if (first >= 1 && static_cast<double>(first) <= week)
         return {};
-    const std::vector<std::string>& names = definition_.List1[DayNames];
-    const std::string name = ShortenedInHint(first >= 1 && static_cast<std::size_t>(first) <= names.size()
-                                                 ? names[static_cast<std::size_t>(first - 1)]
-                                                 : GeneratedName("Weekday", first));
+    const std::string name = ShortenedInHint(NameAt(definition_.List1[DayNames], first, "Weekday"));
     std::string why;
     if (Trimmed(text).empty())
         why = "Year Begins On Weekday is empty";
@@ -453,20 +446,20 @@ std::string SetupForm::SeasonStartHint() const
 {
     // A first season that begins on a month or day the year does not have: which seasons the calendar leaves
     // out, or where the first one falls.
-    const std::optional<std::int16_t> days = RoundTo16(ReadNumber(definition_.DaysPerYear));
-    if (!days || *days < 1 || *days > MaxDaysPerYear - 1 || state_.MonthCount < 1)
+    const YearPlan plan = NumbersOf(definition_);
+    if (plan.daysPerYear < 1 || plan.daysPerYear > MaxDaysPerYear - 1 || state_.MonthCount < 1)
         return {};
-    const long long month = RoundClamped16(ReadNumber(definition_.SeasonMonth) - 1.0) + 1;
-    const long long day = RoundClamped16(ReadNumber(definition_.SeasonDay));
+    const long long month = plan.seasonMonthsBefore + 1;
+    const long long day = plan.seasonDay;
     const bool monthExists = month >= 1 && month <= state_.MonthCount;
     if (monthExists && day >= 1 && day <= state_.DaysInMonth[static_cast<std::size_t>(month)])
         return {};
-    const std::vector<long long> starts = SeasonStarts(PlanOf(definition_), state_);
+    const std::vector<long long> starts = SeasonStarts(plan, state_);
     if (starts.size() < 2)
         return {};
     std::vector<int> missing;
     for (std::size_t s = 1; s < starts.size(); ++s)
-        if (starts[s] < 1 || starts[s] > *days)
+        if (starts[s] < 1 || starts[s] > plan.daysPerYear)
             missing.push_back(static_cast<int>(s));
     const std::string where = monthExists ? "day " + PlainDecimal(day) + " of month " + PlainDecimal(month)
                                           : "month " + PlainDecimal(month);
@@ -498,14 +491,9 @@ std::string MonthsAndYearHint(const Module1& state, const std::string& daysPerYe
         const long long lastDay = state.DaysInMonth[static_cast<std::size_t>(count)] + (*days - held);
         sentence += ", so the last month runs on to day " + std::to_string(lastDay) + ".";
     } else {
-        long long before = 0;
-        int month = 1;
-        while (month < count && before + state.DaysInMonth[static_cast<std::size_t>(month)] < *days)
-            before += state.DaysInMonth[static_cast<std::size_t>(month++)];
-        const std::string name = ShortenedInHint(static_cast<std::size_t>(month) <= monthNames.size()
-                                                     ? monthNames[static_cast<std::size_t>(month - 1)]
-                                                     : GeneratedName("Month", month));
-        sentence += ", so it ends on day " + std::to_string(*days - before) + " of " + name + ".";
+        const auto [month, day] = MonthAndDay(state, *days);
+        sentence += ", so it ends on day " + std::to_string(day) + " of "
+            + ShortenedInHint(NameAt(monthNames, month, "Month")) + ".";
     }
     return sentence + " To share the days out again, change the lengths in Days Per Month.";
 }
