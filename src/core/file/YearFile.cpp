@@ -14,7 +14,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 namespace tellurim {
 
@@ -222,7 +221,7 @@ void ReadMonthTable(const json& file, SetupContents& contents)
 {
     const json& lengths = Member(file, "monthLengths", "");
     if (!lengths.is_array() || lengths.empty() || lengths.size() > MaxMonths)
-        throw Refusal{"\"monthLengths\" must be a list of 1 to 25 month lengths"};
+        throw Refusal{"\"monthLengths\" must be a list of 1 to " + std::to_string(MaxMonths) + " month lengths"};
     long long days = 0;
     for (std::size_t m = 0; m < lengths.size(); ++m) {
         contents.monthLengths.push_back(Whole16(lengths[m], "monthLengths entry " + std::to_string(m + 1), 1, 32767));
@@ -255,7 +254,8 @@ void ReadNames(const json& file, SetupContents& contents)
         // The list holds as many names as its count field last called for.
         const std::size_t wanted = list == MonthNames ? contents.monthLengths.size() : CountOf(contents.tags[i]);
         if (list == MoonNames && wanted > static_cast<std::size_t>(MaxMoons))
-            throw Refusal{"\"moons\" calls for " + std::to_string(wanted) + " moons; at most 10 are possible"};
+            throw Refusal{"\"moons\" calls for " + std::to_string(wanted) + " moons; at most "
+                          + std::to_string(MaxMoons) + " are possible"};
         if (names.size() != wanted)
             throw Refusal{Quoted(key) + " holds " + std::to_string(names.size()) + " names where " + CountCaptions[i]
                           + " calls for " + std::to_string(wanted)};
@@ -269,7 +269,7 @@ void ReadMoonRecords(const json& file, SetupContents& contents)
 {
     const json& records = Member(file, "moonRecords", "");
     if (!records.is_array() || records.size() > MaxMoons)
-        throw Refusal{"\"moonRecords\" must be a list of at most 10 moon records"};
+        throw Refusal{"\"moonRecords\" must be a list of at most " + std::to_string(MaxMoons) + " moon records"};
     const std::size_t moons = contents.definition.List1[MoonNames].size() + contents.keptNames[MoonNames].size();
     if (records.size() < moons)
         throw Refusal{"\"moonRecords\" holds " + std::to_string(records.size()) + " records for "
@@ -382,8 +382,6 @@ YearFileReading ReadYearText(std::string_view text, const std::string& fileName)
     } catch (const json::exception& error) {
         reading.error = Message(fileName, std::string("it is not a year file (") + error.what() + ")");
     }
-    if (!reading.error.empty())
-        reading.contents.reset();
     return reading;
 }
 

@@ -132,13 +132,17 @@ bool BeginsWithNumber(std::string_view text)
     return LeadingNumberLength(LeadingCandidate(text)) != 0;
 }
 
+std::string_view Trimmed(std::string_view text, std::string_view blanks)
+{
+    const std::size_t first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
 std::optional<double> ReadWholeNumber(std::string_view text)
 {
-    auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
+    text = Trimmed(text, " \t");
     std::size_t length = LeadingNumberLength(text);
     if (length == 0 || length != text.size())
         return std::nullopt;

@@ -17,6 +17,9 @@ double ReadNumber(std::string_view text);
 // Whether the text begins with a number as ReadNumber reads it; a text that does not reads 0 without being "0".
 bool BeginsWithNumber(std::string_view text);
 
+// The text without the characters of `blanks` at either end.
+std::string_view Trimmed(std::string_view text, std::string_view blanks);
+
 // The strict reading: the whole text must be one decimal number (blanks and tabs allowed only around
 // it). Anything else, the empty text included, has no value.
 std::optional<double> ReadWholeNumber(std::string_view text);

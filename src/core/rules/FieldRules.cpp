@@ -28,20 +28,10 @@ std::string AdmittedInput(std::string_view kept, std::string_view added, bool di
     return admitted;
 }
 
-namespace {
-std::string_view TrimmedBlanks(std::string_view text)
-{
-    const std::size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
-} // namespace
-
 PastedText PasteIntoDigitField(std::string_view kept, std::string_view pasted, PasteReading reading, int typingLimit)
 {
     PastedText result;
-    const std::string_view written = TrimmedBlanks(pasted);
+    const std::string_view written = Trimmed(pasted, " \t\r\n");
     if (written.empty())
         return result;
     const std::string quoted = QuotedInHint(written);

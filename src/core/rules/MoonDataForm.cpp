@@ -56,10 +56,7 @@ template <typename Rule> void MoonDataForm::NoteChanges(Rule&& rule)
     for (int i = 0; i < 3; ++i) {
         if (Text(fields[i]) == before[i])
             continue;
-        const std::string sentence = WhyChanged(fields[i], before[i], Text(fields[i]));
-        notes_.erase(std::remove_if(notes_.begin(), notes_.end(), [&](const Note& n) { return n.field == fields[i]; }),
-                     notes_.end());
-        notes_.push_back(Note{fields[i], Text(fields[i]), sentence});
+        SetNote(fields[i], WhyChanged(fields[i], before[i], Text(fields[i])));
     }
 }
 
@@ -104,9 +101,14 @@ void MoonDataForm::LostFocus(MoonDataField field)
 
 void MoonDataForm::Pasted(MoonDataField field, std::string hint)
 {
+    SetNote(field, std::move(hint));
+}
+
+void MoonDataForm::SetNote(MoonDataField field, std::string sentence)
+{
     notes_.erase(std::remove_if(notes_.begin(), notes_.end(), [&](const Note& n) { return n.field == field; }),
                  notes_.end());
-    notes_.push_back(Note{field, Text(field), std::move(hint)});
+    notes_.push_back(Note{field, Text(field), std::move(sentence)});
 }
 
 std::string MoonDataForm::Hint() const

@@ -51,6 +51,8 @@ private:
     // Runs `rule` and notes each field whose text it changed.
     template <typename Rule> void NoteChanges(Rule&& rule);
     std::string WhyChanged(MoonDataField field, const std::string& before, const std::string& after) const;
+    // The field's note, in place of the one it had: the sentence, said while the field holds what it holds now.
+    void SetNote(MoonDataField field, std::string sentence);
 
     struct Note
     {

@@ -36,9 +36,5 @@ struct SetupContents
 
 bool operator==(const MoonRecord& a, const MoonRecord& b);
 bool operator==(const SetupContents& a, const SetupContents& b);
-inline bool operator!=(const SetupContents& a, const SetupContents& b)
-{
-    return !(a == b);
-}
 
 } // namespace tellurim

@@ -349,12 +349,10 @@ std::string SetupForm::NotANumberHint() const
 }
 
 namespace {
-std::string_view Trimmed(std::string_view text)
+// A field's text without the blanks, tabs and line feeds that the number reading skips.
+std::string_view WithoutBlanks(std::string_view text)
 {
-    const std::size_t first = text.find_first_not_of(" \t\n");
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t\n") - first + 1);
+    return Trimmed(text, " \t\n");
 }
 
 // The text as a number is written plainly: without a plus sign and leading zeros.
@@ -413,9 +411,9 @@ std::string SetupForm::ReadDifferentlyHint() const
             continue;
         const double read = ReadNumber(text);
         const std::string plain = PlainDecimal(f.rounded ? RoundHalfEven(read) : read);
-        if (WithoutLeadingZeros(Trimmed(text)) == plain)
+        if (WithoutLeadingZeros(WithoutBlanks(text)) == plain)
             continue;
-        return QuotedInHint(Trimmed(text)) + " in " + f.caption + " is read as " + plain + ".";
+        return QuotedInHint(WithoutBlanks(text)) + " in " + f.caption + " is read as " + plain + ".";
     }
     return {};
 }
@@ -432,7 +430,7 @@ std::string SetupForm::FirstWeekDayHint() const
         return {};
     const std::string name = ShortenedInHint(NameAt(definition_.List1[DayNames], first, "Weekday"));
     std::string why;
-    if (Trimmed(text).empty())
+    if (WithoutBlanks(text).empty())
         why = "Year Begins On Weekday is empty";
     else if (first < 1)
         why = "Year Begins On Weekday reads " + PlainDecimal(first);
