@@ -68,18 +68,8 @@ namespace {
 // of every paragraph again, unless the next one keeps too.
 constexpr std::string_view KeepWords = "\\keepn ";
 
-// The control words a body is made of beyond its text, made once for both of its passes.
-struct BodyWords
-{
-    explicit BodyWords(const CalendarDocument& document)
-    {
-        for (std::size_t font = 0; font < document.Fonts().size(); ++font)
-            AppendRtfFontSwitch(fontSwitches.emplace_back(), font, false, 0.0f);
-        AppendParagraphProperties(plain, document);
-    }
-    std::vector<std::string> fontSwitches; // by font, at the size in force
-    std::string plain; // the properties of every paragraph
-};
+// The text spelled at a time: what it can become (five bytes a byte) is the room asked for ahead.
+constexpr std::size_t PieceBytes = 8 * 1024;
 
 // The RTF's bytes written into the caller's buffer, which grows ahead of them: made long enough for what a text can
 // become at most (five bytes a byte) and the eight bytes of a whole-block copy, and cut to what was written at the
@@ -129,14 +119,17 @@ private:
 class BodyWriter
 {
 public:
-    BodyWriter(const CalendarDocument& document, const BodyWords& words, Writer& out)
+    BodyWriter(const CalendarDocument& document, Writer& out)
         : text_(document.Text())
         , runs_(document.Runs())
         , kept_(document.KeptWithNext())
-        , words_(words)
         , out_(out)
         , cut_(kept_.empty() ? SIZE_MAX : kept_.front())
-    { }
+    {
+        for (std::size_t font = 0; font < document.Fonts().size(); ++font)
+            AppendRtfFontSwitch(fontSwitches_.emplace_back(), font, false, 0.0f);
+        AppendParagraphProperties(plain_, document);
+    }
 
     void Write()
     {
@@ -156,7 +149,7 @@ private:
             AppendRtfFontSwitch(words, run.font, true, run.size);
             out_.Put(words);
         } else if (run.font != writtenFont_) {
-            out_.Put(words_.fontSwitches[run.font]);
+            out_.Put(fontSwitches_[run.font]);
         }
         writtenFont_ = run.font;
         writtenSize_ = run.size;
@@ -173,31 +166,36 @@ private:
     {
         if (pos_ >= stop)
             return;
-        // In locals: the bytes written might otherwise be this writer's, for the compiler. At most five bytes a byte.
+        // In locals: the bytes written might otherwise be this writer's, for the compiler.
         const unsigned char* const text = reinterpret_cast<const unsigned char*>(text_.data());
         const std::size_t size = text_.size();
         std::size_t pos = pos_;
-        char* o = out_.Room(5 * (stop - pos));
         while (pos < stop) {
-            const Spelling& spelling = SpelledBytes[text[pos]];
-            if (spelling.length != 0) {
-                // The whole block of eight bytes, of which the spelling's are kept.
-                std::memcpy(o, spelling.bytes, sizeof spelling.bytes);
-                o += spelling.length;
-                ++pos;
-            } else if (text[pos] == '\r' && pos + 1 < size && text[pos + 1] == '\n') {
-                // A paragraph end, the most frequent character without a spelling of its own, in one move too.
-                std::memcpy(o, ParagraphEnd.bytes, sizeof ParagraphEnd.bytes);
-                o += ParagraphEnd.length;
-                pos += 2;
-            } else {
-                const Escape escape = SpellAlone(text_, pos);
-                std::memcpy(o, escape.bytes, escape.length);
-                o += escape.length;
-                pos = escape.next;
+            // A piece at a time, so that the room asked for ahead stays small whatever the stretch (a whole month
+            // in one format): at most five bytes a byte, and a last character that runs past the piece's end.
+            const std::size_t pieceEnd = std::min(stop, pos + PieceBytes);
+            char* o = out_.Room(5 * (pieceEnd - pos) + sizeof(Escape::bytes));
+            while (pos < pieceEnd) {
+                const Spelling& spelling = SpelledBytes[text[pos]];
+                if (spelling.length != 0) {
+                    // The whole block of eight bytes, of which the spelling's are kept.
+                    std::memcpy(o, spelling.bytes, sizeof spelling.bytes);
+                    o += spelling.length;
+                    ++pos;
+                } else if (text[pos] == '\r' && pos + 1 < size && text[pos + 1] == '\n') {
+                    // A paragraph end, the most frequent character without a spelling of its own, in one move too.
+                    std::memcpy(o, ParagraphEnd.bytes, sizeof ParagraphEnd.bytes);
+                    o += ParagraphEnd.length;
+                    pos += 2;
+                } else {
+                    const Escape escape = SpellAlone(text_, pos);
+                    std::memcpy(o, escape.bytes, escape.length);
+                    o += escape.length;
+                    pos = escape.next;
+                }
             }
+            out_.Commit(o);
         }
-        out_.Commit(o);
         pos_ = pos;
     }
 
@@ -208,7 +206,7 @@ private:
         if (keeping_ && !nextKeeps) {
             keeping_ = false;
             cut_ = nextKept_ < kept_.size() ? kept_[nextKept_] : SIZE_MAX;
-            out_.Put(words_.plain);
+            out_.Put(plain_);
             return;
         }
         if (!keeping_)
@@ -224,7 +222,8 @@ private:
     const std::string_view text_;
     const std::vector<CalendarDocument::Run>& runs_;
     const std::vector<std::size_t>& kept_;
-    const BodyWords& words_;
+    std::vector<std::string> fontSwitches_; // by font, at the size in force
+    std::string plain_; // the properties of every paragraph
     Writer& out_;
     std::size_t writtenFont_ = SIZE_MAX; // none yet
     float writtenSize_ = -1.0f;
@@ -242,8 +241,7 @@ void WriteRtf(const CalendarDocument& document, const PageSetup* page, const Rtf
 {
     Writer writer(buffer);
     writer.Put(RtfHeader(document, page));
-    const BodyWords words(document);
-    BodyWriter(document, words, writer).Write();
+    BodyWriter(document, writer).Write();
     writer.Put("}");
     writer.Finish();
 }
