@@ -1,4 +1,5 @@
 #include "core/generator/MoonPhases.h"
+#include "core/model/SeasonStarts.h"
 
 #include <gtest/gtest.h>
 

@@ -32,15 +32,4 @@ inline void ExpectRoom(const unsigned char* at, std::size_t bytes, const unsigne
     ExpectRoom(reinterpret_cast<const char*>(at), bytes, reinterpret_cast<const char*>(end));
 }
 
-// Stops the program when `holds` is false, where a fast writer relies on what the code around it has made sure of.
-inline void ExpectThat(bool holds, const char* what)
-{
-    if constexpr (CheckBounds) {
-        if (!holds) {
-            std::fprintf(stderr, "tellurim: expected that %s\n", what);
-            std::abort();
-        }
-    }
-}
-
 } // namespace tellurim

@@ -64,6 +64,8 @@ public:
     const std::vector<double>& TabStops() const { return tabStops_; }
     double HangingIndent() const { return hangingIndent_; }
     const std::vector<Run>& Runs() const { return runs_; }
+    // The format that text appended now takes (its `begin` is 0).
+    Run CurrentFormat() const { return Run{0, static_cast<std::uint32_t>(currentFont_), currentSize_}; }
     const std::vector<std::string>& Fonts() const { return fonts_; }
     // Where each paragraph that keeps with the next one begins (a byte of the text), in ascending order.
     const std::vector<std::size_t>& KeptWithNext() const { return keptWithNext_; }

@@ -1,10 +1,8 @@
 #include "core/generator/DayLines.h"
 
 #include "core/generator/MoonPhases.h"
-#include "core/generator/Utf8.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 namespace tellurim {
@@ -71,9 +69,7 @@ DayLines::Names::Names(const std::vector<std::string>& list, const char* word, s
 
 std::string DayLines::Names::Make(long long position) const
 {
-    std::string valid;
-    ForValidUtf8(before_ + NameAt(list_, position, word_) + after_, [&valid](std::string_view s) { valid += s; });
-    return valid;
+    return before_ + NameAt(list_, position, word_) + after_;
 }
 
 const std::string& DayLines::Names::At(long long position)
@@ -151,19 +147,12 @@ DayLines::DayLines(CalendarDocument& document, const YearPlan& plan, PhaseColumn
     }
     // The day lines keep to the format in force but for the moons' symbols; without symbols to switch to, no font is
     // added for them.
-    const std::vector<Run>& runs = document.Runs();
-    textFormat_ = Run{0, runs.empty() ? static_cast<std::uint32_t>(document.FontNumber("Arial")) : runs.back().font,
-                      runs.empty() ? 18.0f : runs.back().size};
+    textFormat_ = document.CurrentFormat();
     symbolsFormat_ = textFormat_;
     if (symbolFont_)
         symbolsFormat_.font = static_cast<std::uint32_t>(document.FontNumber(MoonPhasesFont));
     formats_.push_back(textFormat_);
     document_.Reserve(TextEstimate(plan, notes), symbolFont_ ? 2 * static_cast<std::size_t>(plan.daysPerYear) + 8 : 8);
-}
-
-DayLines::~DayLines()
-{
-    Flush();
 }
 
 void DayLines::Flush()

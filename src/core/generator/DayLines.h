@@ -14,17 +14,15 @@
 namespace tellurim {
 
 // Writes a calendar's month headings and day lines at the end of its document, in the document's current format
-// (the moons' symbols in "Moon Phases" when the year asks for that font). Each name is made valid UTF-8 once
-// and then copied, the day numbers count up as digits, the moons' symbols come from PhaseColumns, and a whole day
-// line goes into a buffer with its formats, handed to the document a stretch of lines at a time
-// (CalendarDocument::AppendLine).
+// (the moons' symbols in "Moon Phases" when the year asks for that font). Each name is made once and then
+// copied (the document makes it valid UTF-8 as it takes the line), the day numbers count up as digits, the moons'
+// symbols come from PhaseColumns, and a whole day line goes into a buffer with its formats, handed to the document a
+// stretch of lines at a time (CalendarDocument::AppendLine).
 class DayLines
 {
 public:
     // For the year of `plan` with `notes` season notes, its phases laid out in `phases`.
     DayLines(CalendarDocument& document, const YearPlan& plan, PhaseColumns& phases, std::size_t notes);
-    // Hands what is left to the document.
-    ~DayLines();
     DayLines(const DayLines&) = delete;
     DayLines& operator=(const DayLines&) = delete;
 
@@ -39,12 +37,12 @@ public:
     void EndLine();
     // An empty line.
     void BlankLine();
-    // Hands the lines written so far to the document (a heading does too, and the end).
+    // Hands the lines written so far to the document (a heading does too; the caller, once the last line is written).
     void Flush();
 
 private:
-    // The names of one list by position (from 1), with text before and after each, each made valid UTF-8 when first
-    // asked for: the list's entry, or a generated name where the list has none.
+    // The names of one list by position (from 1), with text before and after each, each made when first asked for:
+    // the list's entry, or a generated name where the list has none.
     class Names
     {
     public:

@@ -1,5 +1,7 @@
 #include "core/generator/MoonPhases.h"
 
+#include "core/model/SeasonStarts.h"
+
 #include <algorithm>
 
 namespace tellurim {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/model/Module1.h"
-#include "core/model/SeasonStarts.h"
 
 #include <array>
 #include <functional>

@@ -26,15 +26,13 @@ public:
     // The phase slot of moon `moon` (from 0) on day `day` (from 0).
     int Slot(int moon, int day) { return Day(day)[static_cast<std::size_t>(moon) * Stride()]; }
     // The slots of every moon on day `day` (from 0): moon m's at m * Stride(), each followed by the moon's slots on
-    // the days after it up to LaidOutTo(). Only when there are moons.
+    // the days after it that are laid out. Only when there are moons.
     const unsigned char* Day(int day)
     {
         if (day < from_ || day >= to_)
             LayOut(day);
         return slots_.data() + (day - from_);
     }
-    // The end of the days that Day() holds, from 0.
-    int LaidOutTo() const { return to_; }
     std::size_t Stride() const { return ColumnStride; }
 
     // Leaves in `state` each moon's phase day as the year leaves it.
