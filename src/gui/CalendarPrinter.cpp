@@ -169,9 +169,7 @@ bool CalendarPrinter::Print(QPagedPaintDevice& device, const Progress& progress)
                         painter.drawText(at, MoonLetter(field.slot));
                     } else {
                         painter.setFont(fonts.body);
-                        QString text = FromUtf8(lines.Text(field.begin, field.end));
-                        text.replace(QLatin1Char('\t'), QLatin1String("; "));
-                        painter.drawText(at, text);
+                        painter.drawText(at, FromUtf8(CalendarLines::CellText(lines.Text(field.begin, field.end))));
                     }
                 }
                 break;
@@ -186,10 +184,9 @@ bool CalendarPrinter::Print(QPagedPaintDevice& device, const Progress& progress)
             case CalendarLines::Kind::Blank:
                 break;
             default: {
-                QString text = FromUtf8(lines.Text(line.begin, line.end));
-                text.replace(QLatin1Char('\t'), QLatin1String("    "));
                 painter.setFont(fonts.body);
-                painter.drawText(QPointF(0, baseline), text);
+                painter.drawText(QPointF(0, baseline),
+                                 FromUtf8(CalendarLines::AcrossText(lines.Text(line.begin, line.end))));
             }
             }
         }

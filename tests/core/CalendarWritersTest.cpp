@@ -274,3 +274,20 @@ TEST(PageLayout, ColumnsFitTheirFieldsAndNames)
     EXPECT_DOUBLE_EQ(narrow.Scale(), 0.5);
     EXPECT_GT(narrow.LinesPerPage(), layout.LinesPerPage());
 }
+
+// Two notes on one day read "; " between them in a table's cell, and the notes' column is as wide as that.
+TEST(PageLayout, NotesOfOneDayMeasuredAsTheCellShowsThem)
+{
+    CalendarDefinition definition;
+    definition.List1[MoonNames].clear();
+    const CalendarColumns columns = CalendarColumnsOf(definition);
+    CalendarDocument document;
+    document.AppendText("1\tMonday\tFirst Day Of Winter\tFirst Day Of Spring\r\n2\tTuesday\r\n");
+    const CalendarLines lines(document, columns);
+    ASSERT_EQ(lines.Lines().front().kind, CalendarLines::Kind::Day);
+    const PageLayout layout(lines, columns.HeaderNames(), FakeMeasures(), 10000, 1000);
+    EXPECT_EQ(CalendarLines::CellText("First Day Of Winter\tFirst Day Of Spring"),
+              "First Day Of Winter; First Day Of Spring");
+    EXPECT_EQ(layout.ColumnWidth().back(), 400) << "the 40 characters of both notes and \"; \"";
+    EXPECT_NE(ToHtml(document, columns).find("<td>First Day Of Winter; First Day Of Spring</td>"), std::string::npos);
+}

@@ -136,6 +136,29 @@ std::vector<CalendarLines::Field> CalendarLines::DayFields(std::size_t begin, st
     return fields;
 }
 
+namespace {
+std::string WithTabsAs(std::string_view text, std::string_view tab)
+{
+    std::string shown;
+    std::size_t at = 0;
+    for (std::size_t found = text.find('\t'); found != std::string_view::npos; found = text.find('\t', at)) {
+        shown.append(text.substr(at, found - at)).append(tab);
+        at = found + 1;
+    }
+    return shown.append(text.substr(at));
+}
+} // namespace
+
+std::string CalendarLines::CellText(std::string_view text)
+{
+    return WithTabsAs(text, "; ");
+}
+
+std::string CalendarLines::AcrossText(std::string_view text)
+{
+    return WithTabsAs(text, "    ");
+}
+
 std::pair<std::size_t, std::size_t> CalendarLines::LinesIn(std::size_t begin, std::size_t end) const
 {
     // The first line that ends at or after `begin`, up to the last that begins before `end`.

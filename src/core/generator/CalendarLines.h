@@ -4,6 +4,7 @@
 #include "core/generator/CalendarDocument.h"
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -51,6 +52,11 @@ public:
     std::pair<std::size_t, std::size_t> LinesIn(std::size_t begin, std::size_t end) const;
     std::string_view Text(std::size_t begin, std::size_t end) const { return text_.substr(begin, end - begin); }
     std::size_t ColumnCount() const { return columnCount_; }
+
+    // A day field's text as a table shows it: the tab between two notes as "; ".
+    static std::string CellText(std::string_view text);
+    // A line across a printed page (not laid out in columns) as the page shows it: a tab as four blanks.
+    static std::string AcrossText(std::string_view text);
 
 private:
     std::vector<Field> DayFields(std::size_t begin, std::size_t end) const;

@@ -36,16 +36,10 @@ void AppendHtmlEscaped(std::string& out, std::string_view text)
 
 namespace {
 
-// A cell's text: the part of `text` within the range, the notes' tabs between notes as "; ".
+// A cell's text: the part of `text` within the range, as a table shows it (CalendarLines::CellText).
 void AppendCell(std::string& out, std::string_view text)
 {
-    std::size_t at = 0;
-    for (std::size_t tab = text.find('\t'); tab != std::string_view::npos; tab = text.find('\t', at)) {
-        AppendHtmlEscaped(out, text.substr(at, tab - at));
-        out += "; ";
-        at = tab + 1;
-    }
-    AppendHtmlEscaped(out, text.substr(at));
+    AppendHtmlEscaped(out, CalendarLines::CellText(text));
 }
 
 } // namespace

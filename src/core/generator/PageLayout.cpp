@@ -23,12 +23,13 @@ PageLayout::PageLayout(const CalendarLines& lines, const std::vector<std::string
 {
     const std::size_t columns = lines.ColumnCount();
     columnWidth_.assign(columns, 0.0);
-    // Each distinct text measured once: a year's fields repeat (weekdays, notes, numbers of a few digits).
+    // Each distinct field measured once, as a cell shows it: a year's fields repeat (weekdays, notes, numbers of a
+    // few digits).
     std::unordered_map<std::string_view, double> measured;
-    auto textWidth = [&](std::string_view text) {
+    auto cellWidth = [&](std::string_view text) {
         auto found = measured.find(text);
         if (found == measured.end())
-            found = measured.emplace(text, measures.text(text)).first;
+            found = measured.emplace(text, measures.text(CalendarLines::CellText(text))).first;
         return found->second;
     };
     double moonWidth = 0;
@@ -41,7 +42,7 @@ PageLayout::PageLayout(const CalendarLines& lines, const std::vector<std::string
         case CalendarLines::Kind::Day:
             for (const CalendarLines::Field& field : line.fields) {
                 double& column = columnWidth_[static_cast<std::size_t>(field.column)];
-                column = std::max(column, field.slot ? moonWidth : textWidth(lines.Text(field.begin, field.end)));
+                column = std::max(column, field.slot ? moonWidth : cellWidth(lines.Text(field.begin, field.end)));
             }
             break;
         case CalendarLines::Kind::PhaseKey:
@@ -51,7 +52,8 @@ PageLayout::PageLayout(const CalendarLines& lines, const std::vector<std::string
         case CalendarLines::Kind::Blank:
             break;
         default:
-            widestAcross = std::max(widestAcross, textWidth(lines.Text(line.begin, line.end)));
+            widestAcross
+                = std::max(widestAcross, measures.text(CalendarLines::AcrossText(lines.Text(line.begin, line.end))));
         }
     }
     // The names over the columns, each column at least as wide as the widest word of its name.
