@@ -2,18 +2,32 @@
 
 #include "core/generator/HtmlWriter.h"
 #include "core/generator/PlainTextWriter.h"
-#include "core/generator/RtfWriter.h"
 #include "gui/PrintPage.h"
+#include "gui/RtfMimeData.h"
 
 #include <QFileInfo>
 #include <QPdfWriter>
 #include <QSaveFile>
+
+#include <optional>
 
 namespace tellurim {
 
 namespace {
 
 const char* const Suffixes[] = {"rtf", "pdf", "html", "txt"};
+
+// The kind that the name ends in, if it ends in one.
+std::optional<CalendarFile::Type> SuffixType(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("htm"))
+        return CalendarFile::Type::Html;
+    for (int i = 0; i < 4; ++i)
+        if (suffix == QLatin1String(Suffixes[i]))
+            return static_cast<CalendarFile::Type>(i);
+    return std::nullopt;
+}
 
 } // namespace
 
@@ -30,27 +44,23 @@ const QStringList& CalendarFile::Filters()
 
 CalendarFile::Type CalendarFile::TypeOf(const QString& filter, const QString& path)
 {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == QLatin1String("htm"))
-        return Type::Html;
-    for (int i = 0; i < 4; ++i)
-        if (suffix == QLatin1String(Suffixes[i]))
-            return static_cast<Type>(i);
+    if (const std::optional<Type> type = SuffixType(path))
+        return *type;
     const qsizetype chosen = Filters().indexOf(filter);
     return chosen >= 0 ? static_cast<Type>(chosen) : Type::Rtf;
 }
 
 QString CalendarFile::WithSuffix(const QString& path, Type type)
 {
-    if (!QFileInfo(path).suffix().isEmpty() && TypeOf(QString(), path) == type)
+    if (SuffixType(path) == type)
         return path;
     return path + QLatin1Char('.') + QLatin1String(Suffixes[static_cast<int>(type)]);
 }
 
-std::string CalendarFile::RtfWithPageSetup(const CalendarDocument& document)
+QByteArray CalendarFile::RtfWithPageSetup(const CalendarDocument& document)
 {
     const PageSetup page = PrintPage::For(document);
-    return ToRtf(document, &page);
+    return RtfMimeData::RtfOf(document, &page);
 }
 
 bool CalendarFile::Write(const QString& path, Type type, const CalendarDocument& document,
@@ -78,10 +88,16 @@ bool CalendarFile::Write(const QString& path, Type type, const CalendarDocument&
             return false;
         }
     } else {
-        const std::string text = type == Type::Rtf ? RtfWithPageSetup(document)
-            : type == Type::Html                   ? ToHtml(document, columns)
-                                                   : ToPlainText(document, columns);
-        written = file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size());
+        const auto writeAll = [&file](const char* bytes, std::size_t size) {
+            return file.write(bytes, static_cast<qint64>(size)) == static_cast<qint64>(size);
+        };
+        if (type == Type::Rtf) {
+            const QByteArray rtf = RtfWithPageSetup(document);
+            written = writeAll(rtf.constData(), static_cast<std::size_t>(rtf.size()));
+        } else {
+            const std::string text = type == Type::Html ? ToHtml(document, columns) : ToPlainText(document, columns);
+            written = writeAll(text.data(), text.size());
+        }
     }
     if (!written || !file.commit()) {
         *error = file.errorString();

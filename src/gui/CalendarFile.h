@@ -4,10 +4,9 @@
 #include "core/generator/CalendarDocument.h"
 #include "gui/CalendarPrinter.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
-
-#include <string>
 
 namespace tellurim {
 
@@ -33,8 +32,8 @@ public:
     // The name with its kind's ending, unless it ends in one already.
     static QString WithSuffix(const QString& path, Type type);
 
-    // The document's RTF with the page set-up chosen for it.
-    static std::string RtfWithPageSetup(const CalendarDocument& document);
+    // The document's RTF with the page set-up chosen for it (as Copy To Clipboard gives it).
+    static QByteArray RtfWithPageSetup(const CalendarDocument& document);
 
     // Writes the calendar to `path` as `type`. Returns false when it could not be written (`error` says why) or
     // when `progress` stopped it (`error` empty); no file is left behind then, and one already there stays.

@@ -4,7 +4,6 @@
 #include "gui/CalendarFile.h"
 #include "gui/CalendarPrinter.h"
 #include "gui/CalendarView.h"
-#include "gui/PrintPage.h"
 #include "gui/RtfMimeData.h"
 #include "gui/WindowLook.h"
 #include "gui/frmInfo.h"
@@ -122,8 +121,7 @@ void frmDisplayCalendar::ToClipboardClick()
     clipboard->clear();
     // Written when a program pastes; the clipboard shares the document, which may outlive this window.
     auto* copied = new RtfMimeData([document = std::shared_ptr<const CalendarDocument>(document_)] {
-        const PageSetup page = PrintPage::For(*document);
-        return RtfMimeData::RtfOf(*document, &page);
+        return CalendarFile::RtfWithPageSetup(*document);
     });
     // The paste that found no memory has its answer already; the window says why it was empty.
     const auto sayNotWritten = [this] {

@@ -384,3 +384,24 @@ TEST_F(CalendarWindow, PrintOpensThePrintDialog)
     QTest::keySequence(&calendar, QKeySequence::Print);
     EXPECT_EQ(title, QStringLiteral("Print"));
 }
+
+// The kind a name ends in, else the kind chosen; a name gets its kind's ending unless it has it already.
+TEST(CalendarFile, KindsAndEndingsOfNames)
+{
+    const QStringList& filters = CalendarFile::Filters();
+    EXPECT_EQ(CalendarFile::TypeOf(filters[3], QStringLiteral("year.HTM")), CalendarFile::Type::Html);
+    EXPECT_EQ(CalendarFile::TypeOf(filters[1], QStringLiteral("year")), CalendarFile::Type::Pdf);
+    EXPECT_EQ(CalendarFile::TypeOf(QString(), QStringLiteral("Year 1.5")), CalendarFile::Type::Rtf);
+    const struct
+    {
+        const char* name;
+        CalendarFile::Type type;
+        const char* saved;
+    } cases[] = {
+        {"year.rtf", CalendarFile::Type::Rtf, "year.rtf"},     {"year.htm", CalendarFile::Type::Html, "year.htm"},
+        {"year", CalendarFile::Type::Text, "year.txt"},        {"year.rtf", CalendarFile::Type::Pdf, "year.rtf.pdf"},
+        {"Year 1.5", CalendarFile::Type::Rtf, "Year 1.5.rtf"}, {"Year 1.5", CalendarFile::Type::Html, "Year 1.5.html"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CalendarFile::WithSuffix(QString::fromUtf8(c.name), c.type).toStdString(), c.saved) << c.name;
+}
