@@ -1,5 +1,6 @@
 #include "gui/Tellurim.h"
 
+#include "gui/ModalDialogs.h"
 #include "gui/WindowLook.h"
 #include "gui/frmDisplayCalendar.h"
 #include "gui/frmText.h"
@@ -42,6 +43,8 @@ Tellurim::Tellurim(Module1& state, QWidget* parent)
     , form_(state)
 {
     setObjectName(QStringLiteral("Tellurim"));
+    // Every modal dialog of the program (open and save, the messages, printing) from the first window on.
+    ModalDialogs::KeepAboveBlockedWindows();
     setWindowTitle(QStringLiteral("Tellurim Calculator"));
     setWindowIcon(look::ProgramIcon());
     look::ApplyWindowColour(this);
