@@ -71,9 +71,7 @@ CalendarPrinter::CalendarPrinter(const CalendarDocument& document, const Calenda
 QPageLayout CalendarPrinter::DefaultPageLayout(const CalendarDocument& document)
 {
     const PageSetup page = PrintPage::For(document);
-    // The paper as it stands upright, from the page set-up's paper as it lies.
-    const long shortSide = std::min(page.paperWidth, page.paperHeight);
-    const QPageSize upright(std::abs(shortSide - 12240) < 100 ? QPageSize::Letter : QPageSize::A4);
+    const QPageSize upright(page.paper == Paper::Letter ? QPageSize::Letter : QPageSize::A4);
     const auto points = [](long twips) { return static_cast<double>(twips) / 20.0; };
     return QPageLayout(
         upright, page.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,

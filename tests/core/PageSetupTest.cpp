@@ -56,6 +56,7 @@ TEST(PageSetup, PortraitThenNarrowerMarginsThenLandscape)
         const long longSide = c.paper == Paper::A4 ? 16838 : 15840;
         EXPECT_EQ(page.paperWidth, c.landscape ? longSide : shortSide);
         EXPECT_EQ(page.paperHeight, c.landscape ? shortSide : longSide);
+        EXPECT_EQ(page.paper, c.paper);
         if (c.widest < 10.8) {
             EXPECT_GE(page.paperWidth - 2 * page.marginLeft, static_cast<long>(c.widest * 1440.0)) << "the line fits";
         }

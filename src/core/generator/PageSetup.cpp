@@ -60,6 +60,7 @@ PageSetup ChoosePageSetup(Paper paper, double widestLine)
     const long longSide = paper == Paper::Letter ? 15840 : 16838; // 11 in; 297 mm
     const long needed = static_cast<long>(std::ceil(std::min(widestLine, 1000.0) * Inch));
     PageSetup page;
+    page.paper = paper;
     for (bool landscape : {false, true}) {
         page.landscape = landscape;
         page.paperWidth = landscape ? longSide : shortSide;

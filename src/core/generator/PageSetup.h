@@ -29,6 +29,7 @@ struct PageSetup
     long marginTop = 0;
     long marginBottom = 0;
     bool landscape = false;
+    Paper paper = Paper::A4; // what the paper is, its sides above
 };
 
 // Measures a text in a font (its name) at a size in points, in inches.
