@@ -309,11 +309,9 @@ void Tellurim::ShowFileState()
     if (filePath_.isEmpty())
         return; // a year that was never kept in a file shows no file and no changes
     setWindowTitle(QFileInfo(filePath_).fileName() + QStringLiteral("[*] \u2014 Tellurim Calculator"));
-    CalendarDefinition shown;
-    CopyControls(shown);
+    // The controls as they stand (their texts and boxes; the lists are the form's).
     SetupContents contents = form_.Contents();
-    shown.List1 = std::move(contents.definition.List1);
-    contents.definition = std::move(shown);
+    CopyControls(contents.definition);
     setWindowModified(!(contents == savedContents_));
 }
 
