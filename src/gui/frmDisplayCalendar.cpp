@@ -151,26 +151,30 @@ QString SuggestedName(const CalendarColumns& columns, const char* suffix)
     return QDir(folder.isEmpty() ? QDir::homePath() : folder).filePath(name + QLatin1Char('.') + QLatin1String(suffix));
 }
 
-} // namespace
-
-void frmDisplayCalendar::WriteFile(const QString& path, int type)
+// Pages being written, with Cancel, shown once the writing takes more than a moment; what moves it on and asks
+// whether to go on.
+CalendarPrinter::Progress PagesProgress(QProgressDialog& progress)
 {
-    QProgressDialog progress(QStringLiteral("Writing %1…").arg(QFileInfo(path).fileName()), QStringLiteral("Cancel"), 0,
-                             1, this);
     progress.setWindowTitle(QStringLiteral("Tellurim"));
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(500);
     progress.setAutoReset(false);
     progress.setValue(0);
+    return [&progress](int done, int pages) {
+        progress.setMaximum(pages);
+        progress.setValue(done);
+        return !progress.wasCanceled();
+    };
+}
+
+} // namespace
+
+void frmDisplayCalendar::WriteFile(const QString& path, CalendarFile::Type type)
+{
+    QProgressDialog progress(QStringLiteral("Writing %1…").arg(QFileInfo(path).fileName()), QStringLiteral("Cancel"), 0,
+                             1, this);
     QString error;
-    const bool written = CalendarFile::Write(
-        path, static_cast<CalendarFile::Type>(type), *document_, columns_,
-        [&progress](int done, int pages) {
-            progress.setMaximum(pages);
-            progress.setValue(done);
-            return !progress.wasCanceled();
-        },
-        &error);
+    const bool written = CalendarFile::Write(path, type, *document_, columns_, PagesProgress(progress), &error);
     progress.close();
     if (!written && !error.isEmpty())
         QMessageBox::warning(this, QStringLiteral("Tellurim"),
@@ -183,7 +187,7 @@ void frmDisplayCalendar::ExportPdfClick()
                                                 CalendarFile::Filters().at(int(CalendarFile::Type::Pdf)));
     if (path.isEmpty())
         return;
-    WriteFile(CalendarFile::WithSuffix(path, CalendarFile::Type::Pdf), int(CalendarFile::Type::Pdf));
+    WriteFile(CalendarFile::WithSuffix(path, CalendarFile::Type::Pdf), CalendarFile::Type::Pdf);
 }
 
 void frmDisplayCalendar::SaveAsClick()
@@ -194,7 +198,7 @@ void frmDisplayCalendar::SaveAsClick()
     if (path.isEmpty())
         return;
     const CalendarFile::Type type = CalendarFile::TypeOf(filter, path);
-    WriteFile(CalendarFile::WithSuffix(path, type), int(type));
+    WriteFile(CalendarFile::WithSuffix(path, type), type);
 }
 
 void frmDisplayCalendar::PrintClick()
@@ -217,16 +221,7 @@ void frmDisplayCalendar::PrintClick()
         printer.setOutputFileName(partial.isEmpty() ? target : partial);
     }
     QProgressDialog progress(QStringLiteral("Printing…"), QStringLiteral("Cancel"), 0, 1, this);
-    progress.setWindowTitle(QStringLiteral("Tellurim"));
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(500);
-    progress.setAutoReset(false);
-    progress.setValue(0);
-    const bool printed = CalendarPrinter(*document_, columns_).Print(printer, [&](int done, int pages) {
-        progress.setMaximum(pages);
-        progress.setValue(done);
-        return !progress.wasCanceled();
-    });
+    const bool printed = CalendarPrinter(*document_, columns_).Print(printer, PagesProgress(progress));
     progress.close();
     bool kept = printed;
     if (!partial.isEmpty()) {

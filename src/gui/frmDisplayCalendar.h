@@ -5,6 +5,7 @@
 #include "core/generator/MoonPhases.h"
 #include "core/model/CalendarDefinition.h"
 #include "core/model/Module1.h"
+#include "gui/CalendarFile.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -55,7 +56,7 @@ private:
     void SaveAsClick();
     // Writes the file, with a progress dialog that can stop it when it takes more than a moment; tells the user when
     // it could not be written.
-    void WriteFile(const QString& path, int type);
+    void WriteFile(const QString& path, CalendarFile::Type type);
 
     Module1& state_;
     QPointer<QWidget> setupWindow_;
