@@ -168,10 +168,7 @@ void Tellurim::BuildControls()
     CompleteDaysPerMonth->hide();
 
     hint_ = new HintLine(this);
-    hint_->setFont(look::FieldFont());
     hint_->setWordWrap(true);
-    hint_->setStyleSheet(QStringLiteral("color: #6b1010;"));
-    hint_->setTextFormat(Qt::PlainText); // it may quote the user's names and texts
     hint_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // Beside the check boxes and below the lists: tall enough for the longest hint to be read whole.
     hint_->setGeometry(TwipsRect(4545, 5250, 3765, 1995));

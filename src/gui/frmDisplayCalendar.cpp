@@ -60,8 +60,6 @@ frmDisplayCalendar::frmDisplayCalendar(Module1& state, const CalendarDefinition&
     Calendar->setGeometry(TwipsRect(120, 120, 9360, 5535));
 
     hint_ = new HintLine(this);
-    hint_->setFont(look::FieldFont());
-    hint_->setStyleSheet(QStringLiteral("color: #6b1010;"));
     hint_->setGeometry(TwipsRect(2760, 5760, 6720, 435));
 
     setTabOrder(ToClipboard, Calendar);

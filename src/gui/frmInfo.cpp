@@ -84,10 +84,7 @@ frmInfo::frmInfo(Module1& state, std::string daysPerYear, QWidget* parent)
     look::FitCaptions({cycleLabel, monthLabel, dayLabel, OK, Cancel});
 
     hint_ = new HintLine(this);
-    hint_->setFont(look::FieldFont());
     hint_->setWordWrap(true);
-    hint_->setStyleSheet(QStringLiteral("color: #6b1010;"));
-    hint_->setTextFormat(Qt::PlainText); // it quotes what the user typed or pasted
     hint_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     hint_->setGeometry(TwipsRect(75, 1545, 4725, 0));
 

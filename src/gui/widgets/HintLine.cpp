@@ -1,5 +1,7 @@
 #include "gui/widgets/HintLine.h"
 
+#include "gui/WindowLook.h"
+
 #include <QAccessibleWidget>
 #include <QApplication>
 
@@ -38,6 +40,11 @@ HintLine::HintLine(QWidget* parent)
     static const bool factoryInstalled = (QAccessible::installFactory(&HintLineFactory), true);
     static_cast<void>(factoryInstalled);
     setObjectName(QStringLiteral("hint"));
+    // The same in every window: dark red in the fields' font, as plain text since it may quote the user's names and
+    // what was typed or pasted.
+    setFont(look::FieldFont());
+    setStyleSheet(QStringLiteral("color: #6b1010;"));
+    setTextFormat(Qt::PlainText);
     hide();
 }
 
