@@ -4,6 +4,7 @@
 #include "core/generator/PlainTextWriter.h"
 #include "gui/CalendarViewAccessible.h"
 #include "gui/RtfMimeData.h"
+#include "gui/WindowLook.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -491,15 +492,11 @@ QString CalendarView::SelectedText() const
 
 QMimeData* CalendarView::SelectionMimeData() const
 {
-    // The same stretch as a document of its own, with the fonts of its characters and the document's stops.
-    const CalendarDocument part
-        = document_->Excerpt(ByteOffset(std::min(anchor_, cursor_)), ByteOffset(std::max(anchor_, cursor_)));
-    auto* mime = new RtfMimeData(RtfMimeData::RtfOf(part));
     const auto [begin, end] = SelectedBytes();
-    const std::string html = ToHtml(*document_, columns_, begin, end);
-    const std::string plain = ToPlainText(*document_, columns_, begin, end);
-    mime->setHtml(QString::fromUtf8(html.data(), static_cast<qsizetype>(html.size())));
-    mime->setText(QString::fromUtf8(plain.data(), static_cast<qsizetype>(plain.size())));
+    // The same stretch as a document of its own, with the fonts of its characters and the document's stops.
+    auto* mime = new RtfMimeData(RtfMimeData::RtfOf(document_->Excerpt(begin, end)));
+    mime->setHtml(look::Q(ToHtml(*document_, columns_, begin, end)));
+    mime->setText(look::Q(ToPlainText(*document_, columns_, begin, end)));
     return mime;
 }
 
@@ -514,9 +511,7 @@ void CalendarView::CopyToSelectionClipboard() const
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (HasSelection() && clipboard->supportsSelection()) {
         const auto [begin, end] = SelectedBytes();
-        const std::string plain = ToPlainText(*document_, columns_, begin, end);
-        clipboard->setText(QString::fromUtf8(plain.data(), static_cast<qsizetype>(plain.size())),
-                           QClipboard::Selection);
+        clipboard->setText(look::Q(ToPlainText(*document_, columns_, begin, end)), QClipboard::Selection);
     }
 }
 
