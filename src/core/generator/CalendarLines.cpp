@@ -20,22 +20,6 @@ constexpr std::string_view UnicodeMoons[9] = {
     "\xF0\x9F\x8C\x95", // slot 8, full moon: U+1F315
 };
 
-// The slot whose symbol in the form in force is `text`, 0 for none.
-int SlotOf(std::string_view text, bool symbolFont)
-{
-    for (int slot = 1; slot <= 8; ++slot) {
-        const PhaseGlyph& glyph = PhaseGlyphs[static_cast<std::size_t>(slot)];
-        if (text == (symbolFont ? glyph.letter : glyph.picture))
-            return slot;
-    }
-    return 0;
-}
-
-bool IsNumber(std::string_view text)
-{
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 } // namespace
 
 std::string_view UnicodeMoon(int slot)
@@ -82,57 +66,27 @@ CalendarLines::CalendarLines(const CalendarDocument& document, const CalendarCol
 
 std::vector<CalendarLines::Field> CalendarLines::KeyFields(std::size_t begin, std::size_t end) const
 {
-    // The key: nine symbols, a blank between two; the pictures have a blank at both ends as well.
-    std::vector<Field> found;
-    std::size_t at = begin;
-    if (!layout_.symbolFont) {
-        if (at >= end || text_[at] != ' ')
-            return {};
-        ++at;
-    }
-    constexpr int KeyOrder[] = {4, 5, 6, 7, 8, 1, 2, 3, 4};
-    for (const int slot : KeyOrder) {
-        const PhaseGlyph& glyph = PhaseGlyphs[static_cast<std::size_t>(slot)];
-        const std::string_view symbol = layout_.symbolFont ? glyph.letter : glyph.picture;
-        if (text_.substr(at, symbol.size()) != symbol || at + symbol.size() > end)
-            return {};
-        found.push_back(Field{at, at + symbol.size(), 0, slot});
-        at += symbol.size();
-        const bool lastSymbol = found.size() == std::size(KeyOrder);
-        if (!lastSymbol || !layout_.symbolFont) {
-            if (at >= end || text_[at] != ' ')
-                return {};
-            ++at;
-        }
-    }
-    return at == end ? found : std::vector<Field>{};
+    std::vector<Field> fields;
+    for (const LineField& symbol : PhaseKeyFields(text_.substr(begin, end - begin), layout_.symbolFont))
+        fields.push_back(Field{begin + symbol.begin, begin + symbol.end, 0, symbol.slot});
+    return fields;
 }
 
 std::vector<CalendarLines::Field> CalendarLines::DayFields(std::size_t begin, std::size_t end) const
 {
+    const std::vector<LineField> found = DayLineFields(text_.substr(begin, end - begin), layout_);
+    if (found.empty())
+        return {};
     std::vector<Field> fields;
-    const int numbers = layout_.dayOfTheYear ? 2 : 1;
-    std::size_t at = begin;
-    for (int column = 0; column < numbers + layout_.moons; ++column) {
-        const std::size_t tab = text_.find('\t', at);
-        if (tab == std::string_view::npos || tab >= end)
-            return {};
-        const std::string_view text = text_.substr(at, tab - at);
-        int slot = 0;
-        if (column < numbers) {
-            if (!IsNumber(text))
-                return {};
-        } else if (slot = SlotOf(text, layout_.symbolFont); slot == 0) {
-            return {};
-        }
-        fields.push_back(Field{at, tab, column, slot});
-        at = tab + 1;
-    }
+    for (const LineField& field : found)
+        fields.push_back(Field{begin + field.begin, begin + field.end, static_cast<int>(fields.size()), field.slot});
     // The weekday, then the notes: all that follows its tab.
+    const std::size_t at = fields.back().end + 1;
     const std::size_t tab = std::min(text_.find('\t', at), end);
-    fields.push_back(Field{at, tab, numbers + layout_.moons, 0});
+    const int weekday = static_cast<int>(fields.size());
+    fields.push_back(Field{at, tab, weekday, 0});
     if (tab < end)
-        fields.push_back(Field{tab + 1, end, numbers + layout_.moons + 1, 0});
+        fields.push_back(Field{tab + 1, end, weekday + 1, 0});
     return fields;
 }
 

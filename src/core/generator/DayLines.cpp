@@ -139,7 +139,7 @@ DayLines::DayLines(CalendarDocument& document, const YearPlan& plan, PhaseColumn
     , notes_(plan.names[SeasonNames], "Season", "\tFirst Day Of ", "", 0)
 {
     for (int slot = 1; slot <= 8; ++slot) {
-        const std::string_view glyph = plan.symbolFont ? PhaseGlyphs[slot].letter : PhaseGlyphs[slot].picture;
+        const std::string_view glyph = PhaseGlyphs[static_cast<std::size_t>(slot)].Symbol(plan.symbolFont);
         Cell& cell = cells_[static_cast<std::size_t>(slot)];
         cell.length = std::min(glyph.size() + 1, sizeof cell.text);
         std::copy_n(glyph.data(), cell.length - 1, cell.text);

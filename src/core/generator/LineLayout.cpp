@@ -1,5 +1,7 @@
 #include "core/generator/LineLayout.h"
 
+#include "core/model/NumberReading.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -10,11 +12,6 @@ namespace tellurim {
 namespace {
 
 constexpr double NotMeasured = std::numeric_limits<double>::quiet_NaN();
-
-bool IsNumber(std::string_view text)
-{
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
 
 // The texts other than numbers and single symbols are few (a weekday's name, a season's), met once a line: their slot
 // among the ones met last is chosen by their length and their first and last bytes rather than by every byte.
@@ -131,7 +128,7 @@ double LineLayout::Measure(std::string_view text, Widths& w)
     };
     if (text.size() == 1 && c < 0x80)
         return !std::isnan(w.single[c]) || MayMeasure() ? single(c) : 0.0;
-    if (IsNumber(text)) {
+    if (IsDigits(text)) {
         if (!MayMeasure())
             return 0.0;
         const char* const names = "0123456789";

@@ -19,6 +19,9 @@ struct PhaseGlyph
     std::string_view letter; // a letter of the "Moon Phases" font
     std::string_view picture; // the ASCII picture
     std::string_view name; // the phase's name, as a screen reader reads the symbol
+
+    // The symbol in the form in force: the font's letter, or the picture.
+    std::string_view Symbol(bool symbolFont) const { return symbolFont ? letter : picture; }
 };
 
 // Slots 1 to 8 (index 0 unused): slot 4 is the new moon, slot 8 the full moon.

@@ -2,6 +2,7 @@
 
 #include "core/generator/MoonPhases.h"
 #include "core/model/Module1.h"
+#include "core/model/NumberReading.h"
 
 #include <algorithm>
 
@@ -21,36 +22,19 @@ int Utf16Length(std::string_view text)
     return units;
 }
 
-std::string_view Symbol(int slot, bool symbolFont)
-{
-    return symbolFont ? PhaseGlyphs[static_cast<std::size_t>(slot)].letter
-                      : PhaseGlyphs[static_cast<std::size_t>(slot)].picture;
-}
-
 // The slot whose symbol in the form in force is `text`, 0 for none.
 int SlotOf(std::string_view text, bool symbolFont)
 {
     for (int slot = 1; slot <= 8; ++slot)
-        if (text == Symbol(slot, symbolFont))
+        if (text == PhaseGlyphs[static_cast<std::size_t>(slot)].Symbol(symbolFont))
             return slot;
     return 0;
 }
 
-bool IsNumber(std::string_view text)
-{
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-struct Found
-{
-    std::size_t begin, length; // bytes of the line
-    int slot;
-};
-
 struct Key
 {
     std::string text;
-    std::vector<Found> symbols;
+    std::vector<LineField> symbols;
 };
 
 // The phase key's line: the symbols from new moon through full moon to new moon again, blank between them; the
@@ -62,25 +46,28 @@ Key MakeKey(bool symbolFont)
     for (const int slot : KeyOrder) {
         if (!key.symbols.empty())
             key.text += ' ';
-        key.symbols.push_back(Found{key.text.size(), Symbol(slot, symbolFont).size(), slot});
-        key.text += Symbol(slot, symbolFont);
+        key.symbols.push_back(
+            LineField{key.text.size(),
+                      key.text.size() + PhaseGlyphs[static_cast<std::size_t>(slot)].Symbol(symbolFont).size(), slot});
+        key.text += PhaseGlyphs[static_cast<std::size_t>(slot)].Symbol(symbolFont);
     }
     if (!symbolFont)
         key.text += ' ';
     return key;
 }
 
-std::vector<Found> KeySymbols(std::string_view line, bool symbolFont)
+} // namespace
+
+std::vector<LineField> PhaseKeyFields(std::string_view line, bool symbolFont)
 {
     static const Key keys[2] = {MakeKey(false), MakeKey(true)};
     const Key& key = keys[symbolFont ? 1 : 0];
-    return line == key.text ? key.symbols : std::vector<Found>{};
+    return line == key.text ? key.symbols : std::vector<LineField>{};
 }
 
-// A day line: its day numbers, then one symbol for each moon, each followed by a tab.
-std::vector<Found> DaySymbols(std::string_view line, const PhaseLayout& layout)
+std::vector<LineField> DayLineFields(std::string_view line, const PhaseLayout& layout)
 {
-    std::vector<Found> found;
+    std::vector<LineField> fields;
     std::size_t at = 0;
     const int numbers = layout.dayOfTheYear ? 2 : 1;
     for (int field = 0; field < numbers + layout.moons; ++field) {
@@ -88,20 +75,18 @@ std::vector<Found> DaySymbols(std::string_view line, const PhaseLayout& layout)
         if (tab == std::string_view::npos)
             return {};
         const std::string_view text = line.substr(at, tab - at);
+        int slot = 0;
         if (field < numbers) {
-            if (!IsNumber(text))
+            if (!IsDigits(text))
                 return {};
-        } else if (const int slot = SlotOf(text, layout.symbolFont); slot != 0) {
-            found.push_back(Found{at, text.size(), slot});
-        } else {
+        } else if (slot = SlotOf(text, layout.symbolFont); slot == 0) {
             return {};
         }
+        fields.push_back(LineField{at, tab, slot});
         at = tab + 1;
     }
-    return found;
+    return fields;
 }
-
-} // namespace
 
 PhaseLayout PhaseLayoutOf(const CalendarDefinition& definition)
 {
@@ -111,23 +96,26 @@ PhaseLayout PhaseLayoutOf(const CalendarDefinition& definition)
 
 SpokenLine::SpokenLine(std::string_view shown, const PhaseLayout& layout)
 {
-    std::vector<Found> found = KeySymbols(shown, layout.symbolFont);
-    if (found.empty() && layout.moons > 0)
-        found = DaySymbols(shown, layout);
+    std::vector<LineField> found = PhaseKeyFields(shown, layout.symbolFont);
+    if (found.empty() && layout.moons > 0) {
+        found = DayLineFields(shown, layout);
+        found.erase(std::remove_if(found.begin(), found.end(), [](const LineField& f) { return f.slot == 0; }),
+                    found.end());
+    }
     std::size_t copied = 0;
     int shownColumn = 0;
-    for (const Found& symbol : found) {
+    for (const LineField& symbol : found) {
         const std::string_view before = shown.substr(copied, symbol.begin - copied);
         const std::string_view name = PhaseGlyphs[static_cast<std::size_t>(symbol.slot)].name;
         shownColumn += Utf16Length(before);
         text_ += before;
         length_ += Utf16Length(before);
-        const int shownLength = Utf16Length(shown.substr(symbol.begin, symbol.length));
+        const int shownLength = Utf16Length(shown.substr(symbol.begin, symbol.end - symbol.begin));
         names_.push_back(Name{shownColumn, shownLength, length_, Utf16Length(name)});
         text_ += name;
         length_ += Utf16Length(name);
         shownColumn += shownLength;
-        copied = symbol.begin + symbol.length;
+        copied = symbol.end;
     }
     text_ += shown.substr(copied);
     length_ += Utf16Length(shown.substr(copied));

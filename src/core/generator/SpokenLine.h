@@ -2,6 +2,7 @@
 
 #include "core/model/CalendarDefinition.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,21 @@ struct PhaseLayout
 
 // The layout of the calendar that the definition makes.
 PhaseLayout PhaseLayoutOf(const CalendarDefinition& definition);
+
+// A field of a calendar's line: its bytes [begin, end) in the line, and a moon's phase slot 1..8 (0 for a number).
+struct LineField
+{
+    std::size_t begin, end;
+    int slot;
+};
+
+// The phase key's symbols, from new moon through full moon to new moon again, when `line` is the phase key; else
+// none.
+std::vector<LineField> PhaseKeyFields(std::string_view line, bool symbolFont);
+
+// A day line's day numbers and moons' symbols, each followed by a tab, when `line` begins as a day line does; else
+// none. What follows them (the weekday, the notes) is not among them.
+std::vector<LineField> DayLineFields(std::string_view line, const PhaseLayout& layout);
 
 // One line of a calendar as a screen reader reads it: the phase symbols of the phase key and of a day line read
 // as the names of their phases, everything else as shown. Places in the line are counted in UTF-16 units, in

@@ -132,6 +132,11 @@ bool BeginsWithNumber(std::string_view text)
     return LeadingNumberLength(LeadingCandidate(text)) != 0;
 }
 
+bool IsDigits(std::string_view text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 std::string_view Trimmed(std::string_view text, std::string_view blanks)
 {
     const std::size_t first = text.find_first_not_of(blanks);

@@ -17,6 +17,9 @@ double ReadNumber(std::string_view text);
 // Whether the text begins with a number as ReadNumber reads it; a text that does not reads 0 without being "0".
 bool BeginsWithNumber(std::string_view text);
 
+// Whether the text is one or more of the digits 0 to 9 and nothing else.
+bool IsDigits(std::string_view text);
+
 // The text without the characters of `blanks` at either end.
 std::string_view Trimmed(std::string_view text, std::string_view blanks);
 
