@@ -2,6 +2,7 @@
 
 #include "core/generator/HtmlWriter.h"
 #include "core/generator/PlainTextWriter.h"
+#include "core/generator/RtfWriter.h"
 #include "gui/PrintPage.h"
 #include "gui/RtfMimeData.h"
 
@@ -92,8 +93,11 @@ bool CalendarFile::Write(const QString& path, Type type, const CalendarDocument&
             return file.write(bytes, static_cast<qint64>(size)) == static_cast<qint64>(size);
         };
         if (type == Type::Rtf) {
-            const QByteArray rtf = RtfWithPageSetup(document);
-            written = writeAll(rtf.constData(), static_cast<std::size_t>(rtf.size()));
+            // Into the file a piece at a time, as it is written: the whole RTF is never held.
+            const PageSetup page = PrintPage::For(document);
+            StreamRtf(document, &page, [&](std::string_view bytes) {
+                written = written && writeAll(bytes.data(), bytes.size());
+            });
         } else {
             const std::string text = type == Type::Html ? ToHtml(document, columns) : ToPlainText(document, columns);
             written = writeAll(text.data(), text.size());

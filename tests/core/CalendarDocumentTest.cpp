@@ -312,7 +312,7 @@ TEST(CalendarDocument, RtfLongerThanExpectedStillComplete)
     EXPECT_EQ(ReadRtf(ToRtf(document)).fonts.back(), longName);
 }
 
-TEST(CalendarDocument, RtfWrittenIntoABufferThatMovesAndIsNotCleared)
+TEST(CalendarDocument, RtfWrittenIntoABufferThatMovesOrStreamed)
 {
     // A buffer that moves to new memory each time it is resized and fills what it adds with '#': the RTF written
     // into it is ToRtf's, byte for byte, and nothing beyond it is left.
@@ -339,6 +339,21 @@ TEST(CalendarDocument, RtfWrittenIntoABufferThatMovesAndIsNotCleared)
         });
         EXPECT_EQ(std::string(buffer.begin(), buffer.end()), ToRtf(*document, &page));
         EXPECT_GT(moves, 1);
+
+        // Streamed, the same bytes come in pieces, none of them the whole of a large calendar.
+        std::string streamed;
+        std::size_t pieces = 0;
+        std::size_t largest = 0;
+        StreamRtf(*document, &page, [&](std::string_view piece) {
+            streamed += piece;
+            ++pieces;
+            largest = std::max(largest, piece.size());
+        });
+        EXPECT_EQ(streamed, ToRtf(*document, &page));
+        if (document == &large) {
+            EXPECT_GT(streamed.size(), 4 * largest);
+            EXPECT_GT(pieces, 4u);
+        }
     }
 }
 

@@ -277,8 +277,8 @@ TEST_F(CalendarWindow, ExportsAndSavesByTheChosenKind)
     SaveThroughDialog(QKeySequence(Qt::CTRL | Qt::Key_S), QStringLiteral("letter"),
                       CalendarFile::Filters().at(int(CalendarFile::Type::Rtf)));
     const QByteArray rtf = Read(QStringLiteral("letter.rtf"));
-    EXPECT_TRUE(rtf.startsWith("{\\rtf1"));
     EXPECT_TRUE(rtf.contains("\\paperw")) << "the page set-up";
+    EXPECT_EQ(rtf, CalendarFile::RtfWithPageSetup(calendar.Document())) << "written whole, as Copy gives it";
 }
 
 // Stopped on its way (Cancel in the progress dialog), a PDF leaves no file, and a file already there stays as it was.

@@ -81,8 +81,10 @@ int main(int argc, char** argv)
             return 2;
         }
         const PageSetup page = ChoosePageSetup(paper, WidestDayLine(document, FontInches));
-        std::cout << ToRtf(document, &page);
-        return 0;
+        StreamRtf(document, &page, [](std::string_view bytes) {
+            std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        });
+        return std::cout.flush() ? 0 : 2;
     };
     try {
         if (verb == "render" && yearFile) {

@@ -14,14 +14,16 @@ namespace {
 constexpr double NotMeasured = std::numeric_limits<double>::quiet_NaN();
 
 // The texts other than numbers and single symbols are few (a weekday's name, a season's), met once a line: their slot
-// among the ones met last is chosen by their length and their first and last bytes rather than by every byte.
+// among the ones met last is chosen by their length and their first, second and last bytes rather than by every byte,
+// mixed so that a week's names most often fall into slots of their own.
 struct ShortTextHash
 {
     std::size_t operator()(std::string_view text) const
     {
-        const auto first = static_cast<unsigned char>(text.front());
-        const auto last = static_cast<unsigned char>(text.back());
-        return text.size() * 65599u + first * 257u + last;
+        const auto byte = [&](std::size_t i) { return std::uint64_t{static_cast<unsigned char>(text[i])}; };
+        const std::uint64_t key = text.size() | byte(0) << 8 | byte(text.size() - 1) << 16
+                                  | (text.size() > 1 ? byte(1) : 0) << 24;
+        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> 56);
     }
 };
 
@@ -62,7 +64,7 @@ struct LineLayout::Widths
     std::array<double, 100> after{};
     std::unordered_map<std::string_view, double> other;
     // The other texts met last, by ShortTextHash: a few slots looked at before the map.
-    std::array<std::pair<std::string_view, double>, 16> recent{};
+    std::array<std::pair<std::string_view, double>, 256> recent{};
 
     // Sums the widths of the digits from `p` on, up to the first byte that is none, into `width`; returns where they
     // end: `p` itself when it is no digit or the digits are not measured yet.

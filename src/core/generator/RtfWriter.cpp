@@ -73,23 +73,21 @@ constexpr std::size_t PieceBytes = 8 * 1024;
 
 // The RTF's bytes written into the caller's buffer, which grows ahead of them: made long enough for what a text can
 // become at most (five bytes a byte) and the eight bytes of a whole-block copy, and cut to what was written at the
-// end.
+// end. Or, streamed, into a room of its own that is handed to the sink whenever it is too full for what comes next.
 class Writer
 {
 public:
     explicit Writer(const RtfBuffer& buffer)
-        : buffer_(buffer)
+        : buffer_(&buffer)
+    { }
+    explicit Writer(const RtfSink& sink)
+        : sink_(&sink)
     { }
     // Room for `bytes` more bytes; returns where they go.
     char* Room(std::size_t bytes)
     {
-        // Lengthened a step at a time at least: a buffer may clear every byte it is lengthened by.
-        constexpr std::size_t Step = 64 * 1024;
-        const std::size_t needed = size_ + bytes + sizeof(Spelling::bytes);
-        if (length_ < needed) {
-            length_ = std::max(needed, length_ + Step);
-            data_ = buffer_(length_);
-        }
+        if (length_ < size_ + bytes + sizeof(Spelling::bytes))
+            MakeRoom(bytes);
         return data_ + size_;
     }
     // Takes what was written up to `end`, within the room last made.
@@ -104,11 +102,43 @@ public:
         std::memcpy(at, words.data(), words.size());
         Commit(at + words.size());
     }
-    // Cuts the buffer to what was written.
-    void Finish() { buffer_(size_); }
+    // Cuts the buffer to what was written, or hands the sink the rest.
+    void Finish()
+    {
+        if (sink_)
+            Flush();
+        else
+            (*buffer_)(size_);
+    }
 
 private:
-    const RtfBuffer& buffer_;
+    void MakeRoom(std::size_t bytes)
+    {
+        // Lengthened a step at a time at least: a buffer may clear every byte it is lengthened by.
+        constexpr std::size_t Step = 64 * 1024;
+        const std::size_t needed = bytes + sizeof(Spelling::bytes);
+        if (sink_) {
+            // The room is used again from its start, so the bytes stay where the memory is already the program's.
+            Flush();
+            if (own_.size() < needed)
+                own_.resize(std::max(needed, 2 * Step));
+            data_ = own_.data();
+            length_ = own_.size();
+            return;
+        }
+        length_ = std::max(size_ + needed, length_ + Step);
+        data_ = (*buffer_)(length_);
+    }
+    void Flush()
+    {
+        if (size_ != 0)
+            (*sink_)(std::string_view(data_, size_));
+        size_ = 0;
+    }
+
+    const RtfBuffer* buffer_ = nullptr; // the caller's, growing; or
+    const RtfSink* sink_ = nullptr; // where the room's bytes go
+    std::string own_; // the room of a stream
     char* data_ = nullptr;
     std::size_t length_ = 0; // of the buffer
     std::size_t size_ = 0; // of what was written
@@ -237,13 +267,28 @@ private:
 
 } // namespace
 
-void WriteRtf(const CalendarDocument& document, const PageSetup* page, const RtfBuffer& buffer)
+namespace {
+
+void Write(const CalendarDocument& document, const PageSetup* page, Writer& writer)
 {
-    Writer writer(buffer);
     writer.Put(RtfHeader(document, page));
     BodyWriter(document, writer).Write();
     writer.Put("}");
     writer.Finish();
+}
+
+} // namespace
+
+void WriteRtf(const CalendarDocument& document, const PageSetup* page, const RtfBuffer& buffer)
+{
+    Writer writer(buffer);
+    Write(document, page, writer);
+}
+
+void StreamRtf(const CalendarDocument& document, const PageSetup* page, const RtfSink& sink)
+{
+    Writer writer(sink);
+    Write(document, page, writer);
 }
 
 std::size_t RtfRoom(const CalendarDocument& document)

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace tellurim {
 
@@ -26,6 +27,13 @@ using RtfBuffer = std::function<char*(std::size_t size)>;
 // of buffer (a toolkit's byte array) gets it without a copy. Reserving RtfRoom(document) bytes ahead keeps the
 // buffer from moving while it grows.
 void WriteRtf(const CalendarDocument& document, const PageSetup* page, const RtfBuffer& buffer);
+
+// Where StreamRtf writes: takes the next bytes of the RTF.
+using RtfSink = std::function<void(std::string_view bytes)>;
+
+// The RTF that ToRtf gives, handed to `sink` in order a piece at a time (about 128 KB), so that a file or a stream
+// gets it without the whole of it ever being held.
+void StreamRtf(const CalendarDocument& document, const PageSetup* page, const RtfSink& sink);
 
 // Room for the RTF of a calendar: its text can become about three times as many bytes (a day line's one-byte symbols
 // become six bytes with their tabs' "\tab ", its CR LF five), and the font table and page set-up come before it.
