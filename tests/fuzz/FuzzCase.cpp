@@ -1,6 +1,8 @@
 #include "FuzzCase.h"
 
 #include "core/generator/GenerateCalendar.h"
+#include "core/generator/LineLayout.h"
+#include "core/generator/PageSetup.h"
 #include "core/generator/RtfWriter.h"
 #include "core/model/NumberReading.h"
 #include "core/rules/FieldRules.h"
@@ -589,6 +591,47 @@ void RunSteps(Checks& check, const Case& c, SetupForm& form)
     }
 }
 
+// A text's width for the page set-up's check: a width for each byte and a kerning between two digits, all binary
+// fractions, so that a sum comes out the same in whatever order it is added and the layout's tables of single bytes
+// and digit pairs must give exactly what measuring the whole text gives.
+double DyadicWidth(std::string_view text)
+{
+    double width = 0.0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        // One byte in thirteen ("@", a moon's letter, and "3" among them) four times as wide: wider than a stop's room.
+        width += (1 + byte % 13) * (byte % 13 == 12 ? 4 : 1) / 32.0;
+        const int next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+        if (byte >= '0' && byte <= '9' && next >= '0' && next <= '9')
+            width += ((byte * 7 + next) % 5 - 2) / 1024.0;
+    }
+    return width;
+}
+
+// Each day line (a tab for each stop but the last) as the page set-up's layout lays it out reaches where LineEnd, the
+// plain reference, lays it out whole; the widest day line is the widest of them.
+void CheckDayLineLayout(Checks& check, const CalendarDocument& document)
+{
+    const std::vector<double>& stops = document.TabStops();
+    if (stops.size() < 2)
+        return;
+    const std::string_view text = document.Text();
+    const auto width = [](std::string_view t, const std::string&, double) { return DyadicWidth(t); };
+    LineLayout layout(document, stops, 0.5, width); // past the last stop, every half inch (the RTF's \deftab720)
+    double widest = 0.0;
+    for (LaidOutLine line; layout.Next(line, stops.size() - 1);) {
+        if (line.tabs + 1 < stops.size())
+            continue;
+        const std::string_view laidOut = text.substr(line.begin, line.end - line.begin);
+        const double reach = LineEnd(stops, laidOut, DyadicWidth);
+        if (line.reach != reach)
+            check.That(false, "a day line reaches where the plain layout puts its end",
+                       std::string(laidOut) + ": " + std::to_string(line.reach) + " against " + std::to_string(reach));
+        widest = std::max(widest, reach);
+    }
+    check.That(WidestDayLine(document, width) == widest, "the widest day line is the widest laid out");
+}
+
 void CheckGeneration(Checks& check, Case& c, const CalendarDefinition& d)
 {
     Module1& state = c.state;
@@ -665,6 +708,7 @@ void CheckGeneration(Checks& check, Case& c, const CalendarDefinition& d)
             && back.paragraphMarks[mark].font == document.Fonts()[runs[run].font];
     }
     check.That(marksAgree && mark == back.paragraphMarks.size(), "each paragraph mark has the font of its CR");
+    CheckDayLineLayout(check, document);
 }
 
 std::string Describe(const Case& c)
