@@ -114,9 +114,6 @@ LineLayout::Widths& LineLayout::WidthsOf(const CalendarDocument::Run& format)
 
 double LineLayout::Measure(std::string_view text, Widths& w)
 {
-    auto& recent = w.recent[ShortTextHash()(text) % w.recent.size()];
-    if (recent.first == text)
-        return recent.second;
     const std::string& font = document_.Fonts()[w.font];
     const double size = w.size;
     const auto c = static_cast<unsigned char>(text[0]);
@@ -152,7 +149,8 @@ double LineLayout::Measure(std::string_view text, Widths& w)
             return 0.0;
         found = w.other.emplace(text, width_(text, font, size)).first;
     }
-    recent = *found;
+    // Among the texts met last, where the layout looks first.
+    w.recent[ShortTextHash()(text) % w.recent.size()] = *found;
     return found->second;
 }
 

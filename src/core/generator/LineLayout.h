@@ -46,8 +46,8 @@ public:
 private:
     struct Widths;
     Widths& WidthsOf(const CalendarDocument::Run& format);
-    // The width of a text in the format of `widths` that the table of symbols and the digits do not give: looked up,
-    // or measured when first met (a number's digits and their pairs all at once).
+    // The width of a text in the format of `widths` that the table of symbols, the digits and the texts met last do
+    // not give: looked up, or measured when first met (a number's digits and their pairs all at once).
     double Measure(std::string_view text, Widths& widths);
     // Whether a text may be measured now; if not, notes that one was met.
     bool MayMeasure();
