@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <string_view>
+#include <vector>
+
 using namespace tellurim;
 
 namespace {
@@ -22,6 +27,23 @@ double UnevenDigits(std::string_view text)
     for (char c : text)
         width += c >= '0' && c <= '9' ? 0.105 + 0.01 * (c - '0') : 0.1;
     return width;
+}
+
+// The plain reference for WidestDayLine: the widest of the day lines of `text` (a tab for each stop but the last),
+// each laid out whole by LineEnd. A line ends at its CR LF; the last one may have none.
+double WidestByLineEnd(std::string_view text, const std::vector<double>& stops,
+                       const std::function<double(std::string_view)>& inches)
+{
+    double widest = 0.0;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = text.find("\r\n", start);
+        const std::string_view line = text.substr(start, end == std::string_view::npos ? end : end - start);
+        if (static_cast<std::size_t>(std::count(line.begin(), line.end(), '\t')) + 1 >= stops.size())
+            widest = std::max(widest, LineEnd(stops, line, inches));
+        if (end == std::string_view::npos)
+            return widest;
+        start = end + 2;
+    }
 }
 
 } // namespace
@@ -178,14 +200,7 @@ TEST(PageSetup, WidestDayLineIsTheWidestOfTheDayLinesEachLaidOut)
                 GenerateCalendar(document, definition, state, nullptr);
 
                 const std::vector<double>& stops = document.TabStops();
-                const std::string_view text = document.Text();
-                double widest = 0;
-                for (std::size_t start = 0, end; (end = text.find("\r\n", start)) != std::string_view::npos;
-                     start = end + 2) {
-                    const std::string_view line = text.substr(start, end - start);
-                    if (static_cast<std::size_t>(std::count(line.begin(), line.end(), '\t')) + 1 >= stops.size())
-                        widest = std::max(widest, LineEnd(stops, line, UnevenDigits));
-                }
+                const double widest = WidestByLineEnd(document.Text(), stops, UnevenDigits);
                 SCOPED_TRACE(std::to_string(moons) + " moons" + (phaseFont ? ", phase font" : "")
                              + (dayOfTheYear ? ", day of the year" : ""));
                 EXPECT_NEAR(
@@ -249,16 +264,7 @@ TEST(PageSetup, LinesEndAtTheirCrLfWhereverTheFormatChanges)
             document.AppendText(pieces[i]);
             text += pieces[i];
         }
-        double widest = 0.0;
-        for (std::size_t start = 0;;) {
-            const std::size_t end = text.find("\r\n", start);
-            const std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-            if (static_cast<std::size_t>(std::count(line.begin(), line.end(), '\t')) + 1 >= stops.size())
-                widest = std::max(widest, LineEnd(stops, line, TenthPerByte));
-            if (end == std::string::npos)
-                break;
-            start = end + 2;
-        }
+        const double widest = WidestByLineEnd(text, stops, TenthPerByte);
         EXPECT_NEAR(
             WidestDayLine(document, [](std::string_view t, const std::string&, double) { return TenthPerByte(t); }),
             widest, 1e-9)
