@@ -20,6 +20,18 @@ constexpr std::string_view UnicodeMoons[9] = {
     "\xF0\x9F\x8C\x95", // slot 8, full moon: U+1F315
 };
 
+// The text with each tab shown as `tab`.
+std::string WithTabsAs(std::string_view text, std::string_view tab)
+{
+    std::string shown;
+    std::size_t at = 0;
+    for (std::size_t found = text.find('\t'); found != std::string_view::npos; found = text.find('\t', at)) {
+        shown.append(text.substr(at, found - at)).append(tab);
+        at = found + 1;
+    }
+    return shown.append(text.substr(at));
+}
+
 } // namespace
 
 std::string_view UnicodeMoon(int slot)
@@ -89,19 +101,6 @@ std::vector<CalendarLines::Field> CalendarLines::DayFields(std::size_t begin, st
         fields.push_back(Field{tab + 1, end, weekday + 1, 0});
     return fields;
 }
-
-namespace {
-std::string WithTabsAs(std::string_view text, std::string_view tab)
-{
-    std::string shown;
-    std::size_t at = 0;
-    for (std::size_t found = text.find('\t'); found != std::string_view::npos; found = text.find('\t', at)) {
-        shown.append(text.substr(at, found - at)).append(tab);
-        at = found + 1;
-    }
-    return shown.append(text.substr(at));
-}
-} // namespace
 
 std::string CalendarLines::CellText(std::string_view text)
 {

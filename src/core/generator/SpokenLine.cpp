@@ -46,10 +46,9 @@ Key MakeKey(bool symbolFont)
     for (const int slot : KeyOrder) {
         if (!key.symbols.empty())
             key.text += ' ';
-        key.symbols.push_back(
-            LineField{key.text.size(),
-                      key.text.size() + PhaseGlyphs[static_cast<std::size_t>(slot)].Symbol(symbolFont).size(), slot});
-        key.text += PhaseGlyphs[static_cast<std::size_t>(slot)].Symbol(symbolFont);
+        const std::string_view symbol = PhaseGlyphs[static_cast<std::size_t>(slot)].Symbol(symbolFont);
+        key.symbols.push_back(LineField{key.text.size(), key.text.size() + symbol.size(), slot});
+        key.text += symbol;
     }
     if (!symbolFont)
         key.text += ' ';
